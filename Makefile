@@ -1,12 +1,22 @@
-# Two commands for a fresh Debian machine: `make run` builds and starts Tunelot,
-# `make test` builds and runs every test. Both install missing Debian packages first.
+# `make run` builds and starts Tunelot, `make test` builds and runs every test; both install
+# missing Debian packages first. On a machine without make, ./run and ./test install make and
+# then call these targets.
 
 BUILD_RUN  ?= build
 BUILD_TEST ?= build-test
 JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev
-TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libgmock-dev locales poppler-utils
+
+# Everything a test needs that a minimal Debian lacks; one line each, with the reason above.
+TEST_PACKAGES  = $(RUN_PACKAGES)
+TEST_PACKAGES += googletest libgtest-dev libgmock-dev
+# The collation tests build the en_US.UTF-8 locale from its sources (see deps-test).
+TEST_PACKAGES += locales
+# The printing tests read their PDFs back with pdftotext and pdfinfo.
+TEST_PACKAGES += poppler-utils
+# A font to print and lay out with; the tests hold with any font, but need one.
+TEST_PACKAGES += fonts-dejavu-core
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
