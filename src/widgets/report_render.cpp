@@ -6,8 +6,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
+
+#include "widgets/print_glyphs.h"
 
 namespace tunelot {
 namespace {
@@ -16,68 +20,124 @@ std::runtime_error Failure(const QString& message) {
   return std::runtime_error(message.toLocal8Bit().toStdString());
 }
 
-// Paints memos and rows top-down, page by page.
+// Text broken into lines at the page's width: at word boundaries, and inside a word only
+// where the word alone is wider than the page (a long path).
+class WrappedText {
+ public:
+  WrappedText(const QString& text, const QFont& font, QPaintDevice& device, double width,
+              Qt::Alignment align)
+      : layout_(QString(text).replace('\n', QChar::LineSeparator), font, &device) {
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout_.setTextOption(option);
+    layout_.beginLayout();
+    if (!text.isEmpty()) {
+      for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height_));
+        height_ += line.height();
+      }
+    }
+    layout_.endLayout();
+  }
+
+  int LineCount() const { return layout_.lineCount(); }
+  double LineHeight(int index) const { return layout_.lineAt(index).height(); }
+  double Height() const { return height_; }
+
+  void DrawLine(QPainter& painter, int index, double top) const {
+    const QTextLine line = layout_.lineAt(index);
+    line.draw(&painter, QPointF(0, top - line.y()));
+  }
+
+  // Draws the lines that fit in `height` from `top` on; returns the height they take.
+  double DrawFitting(QPainter& painter, double top, double height) const {
+    double used = 0;
+    for (int i = 0; i < LineCount() && used + LineHeight(i) <= height; ++i) {
+      DrawLine(painter, i, top + used);
+      used += LineHeight(i);
+    }
+    return used;
+  }
+
+ private:
+  QTextLayout layout_;
+  double height_ = 0;
+};
+
+// Paints memos and rows top-down, page by page. What repeats on every page (the page header
+// and footer memos, the title and the subtitle) gets a bounded share of the page and is cut
+// at a whole line beyond it, so every page keeps room for rows and the rows always move on;
+// the report header and footer, printed once, flow line by line onto as many pages as they
+// need.
 class ReportPainter {
  public:
   ReportPainter(QPagedPaintDevice& device, const ReportSettings& settings)
       : device_(device),
-        settings_(settings),
-        body_(settings.font, &device),
+        body_(WithoutLigatures(settings.font), &device),
         title_(body_),
         small_(body_),
         page_(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size()) {
     title_.setBold(true);
     title_.setPointSizeF(body_.pointSizeF() * 1.4);
     small_.setPointSizeF(body_.pointSizeF() * 0.8);
+    const auto text = [&](ReportMemoIndex index, const QFont& font, Qt::Alignment align) {
+      return std::make_unique<WrappedText>(settings.memos[index].text, font, device, page_.width(),
+                                           align);
+    };
+    headerLeft_ = text(kPageHeaderLeft, small_, Qt::AlignLeft);
+    headerRight_ = text(kPageHeaderRight, small_, Qt::AlignRight);
+    footerLeft_ = text(kPageFooterLeft, small_, Qt::AlignLeft);
+    footerRight_ = text(kPageFooterRight, small_, Qt::AlignRight);
+    titleBlock_ = text(kReportTitle, title_, Qt::AlignHCenter);
+    subtitle_ = text(kReportSubtitle, body_, Qt::AlignHCenter);
+    reportHeader_ = text(kReportHeader, body_, Qt::AlignLeft);
+    reportFooter_ = text(kReportFooter, body_, Qt::AlignLeft);
   }
 
   bool Paint(const QStringList& lines) {
     if (!painter_.begin(&device_)) return false;
     StartPage();
-    Block(Memo(kReportHeader), body_, Qt::AlignLeft);
+    Flow(*reportHeader_);
     for (const QString& line : lines) Row(line);
-    Block(Memo(kReportFooter), body_, Qt::AlignLeft);
+    Flow(*reportFooter_);
     EndPage();
     painter_.end();
     return true;
   }
 
  private:
-  const QString& Memo(ReportMemoIndex index) const { return settings_.memos[index].text; }
+  // The page header and the page footer each take at most this share of the page.
+  static constexpr double kMemoShare = 0.25;
 
   double LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).lineSpacing(); }
 
-  double TextHeight(const QString& text, const QFont& font) const {
-    if (text.isEmpty()) return 0;
-    return QFontMetricsF(font, &device_)
-        .boundingRect(QRectF(0, 0, page_.width(), 1e9), Qt::TextWordWrap, text)
-        .height();
+  double MemoHeight(const WrappedText& left, const WrappedText& right) const {
+    return std::min(std::max(left.Height(), right.Height()), page_.height() * kMemoShare);
   }
 
-  double FooterHeight() const {
-    return std::max(TextHeight(Memo(kPageFooterLeft), small_),
-                    TextHeight(Memo(kPageFooterRight), small_));
-  }
-
-  double Bottom() const { return page_.height() - FooterHeight(); }
+  double Bottom() const { return page_.height() - MemoHeight(*footerLeft_, *footerRight_); }
 
   void StartPage() {
-    y_ = 0;
-    const double header = std::max(TextHeight(Memo(kPageHeaderLeft), small_),
-                                   TextHeight(Memo(kPageHeaderRight), small_));
-    Draw(Memo(kPageHeaderLeft), small_, Qt::AlignLeft, header);
-    Draw(Memo(kPageHeaderRight), small_, Qt::AlignRight, header);
-    y_ += header;
-    Block(Memo(kReportTitle), title_, Qt::AlignHCenter);
-    Block(Memo(kReportSubtitle), body_, Qt::AlignHCenter);
-    y_ += LineHeight(body_);
+    bodyOnPage_ = false;
+    const double header = MemoHeight(*headerLeft_, *headerRight_);
+    headerLeft_->DrawFitting(painter_, 0, header);
+    headerRight_->DrawFitting(painter_, 0, header);
+    y_ = header;
+    // The title block takes at most half of what is left, the rest stays for rows.
+    const double end = y_ + (Bottom() - y_) / 2;
+    y_ += titleBlock_->DrawFitting(painter_, y_, end - y_);
+    y_ += subtitle_->DrawFitting(painter_, y_, end - y_);
+    const double gap = LineHeight(body_);
+    if (y_ + gap <= end) y_ += gap;
+    bodyTop_ = y_;
   }
 
   void EndPage() {
-    const double footer = FooterHeight();
-    y_ = page_.height() - footer;
-    Draw(Memo(kPageFooterLeft), small_, Qt::AlignLeft, footer);
-    Draw(Memo(kPageFooterRight), small_, Qt::AlignRight, footer);
+    const double footer = MemoHeight(*footerLeft_, *footerRight_);
+    footerLeft_->DrawFitting(painter_, page_.height() - footer, footer);
+    footerRight_->DrawFitting(painter_, page_.height() - footer, footer);
   }
 
   void NewPage() {
@@ -86,39 +146,41 @@ class ReportPainter {
     StartPage();
   }
 
+  // A new page when `height` no longer fits below what this page holds; a page that holds
+  // no rows yet takes it anyway, so a line taller than the room still moves on.
+  void MakeRoom(double height) {
+    if (y_ + height > Bottom() && bodyOnPage_) NewPage();
+    bodyOnPage_ = true;
+  }
+
+  // A row wider than the page wraps rather than losing its end; it starts a new page when it
+  // would fit on one but not on this one. An empty line still takes its row.
   void Row(const QString& line) {
-    const double height = LineHeight(body_);
-    if (y_ + height > Bottom() && y_ > 0) NewPage();
-    painter_.setFont(body_);
-    const QString shown =
-        QFontMetricsF(body_, &device_).elidedText(line, Qt::ElideRight, page_.width());
-    painter_.drawText(QRectF(0, y_, page_.width(), height), Qt::AlignLeft | Qt::TextSingleLine,
-                      shown);
-    y_ += height;
+    const WrappedText text(line.isEmpty() ? QString(' ') : line, body_, device_, page_.width(),
+                           Qt::AlignLeft);
+    if (text.Height() <= Bottom() - bodyTop_) MakeRoom(text.Height());
+    Flow(text);
   }
 
-  void Block(const QString& text, const QFont& font, Qt::Alignment align) {
-    const double height = TextHeight(text, font);
-    if (height == 0) return;
-    if (y_ + height > Bottom() && y_ > 0) NewPage();
-    Draw(text, font, align, height);
-    y_ += height;
-  }
-
-  void Draw(const QString& text, const QFont& font, Qt::Alignment align, double height) {
-    if (text.isEmpty()) return;
-    painter_.setFont(font);
-    painter_.drawText(QRectF(0, y_, page_.width(), height), align | Qt::TextWordWrap, text);
+  void Flow(const WrappedText& text) {
+    for (int i = 0; i < text.LineCount(); ++i) {
+      MakeRoom(text.LineHeight(i));
+      text.DrawLine(painter_, i, y_);
+      y_ += text.LineHeight(i);
+    }
   }
 
   QPagedPaintDevice& device_;
-  const ReportSettings& settings_;
   QFont body_;
   QFont title_;
   QFont small_;
   QRectF page_;
+  std::unique_ptr<WrappedText> headerLeft_, headerRight_, footerLeft_, footerRight_;
+  std::unique_ptr<WrappedText> titleBlock_, subtitle_, reportHeader_, reportFooter_;
   QPainter painter_;
   double y_ = 0;
+  double bodyTop_ = 0;
+  bool bodyOnPage_ = false;
 };
 
 void PrintOnPrinter(const QStringList& lines, const ReportSettings& settings,

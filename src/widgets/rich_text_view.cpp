@@ -6,14 +6,17 @@
 #include <memory>
 #include <stdexcept>
 
+#include "widgets/print_glyphs.h"
+
 namespace tunelot {
 namespace {
 
 // A copy of the document laid out for the printer's page, without the margin the view
-// keeps around its text.
+// keeps around its text, and with its words set letter by letter.
 std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& document, QPrinter& printer,
                                         const QSizeF& page) {
   std::unique_ptr<QTextDocument> copy(document.clone());
+  SetWithoutLigatures(*copy);
   copy->documentLayout()->setPaintDevice(&printer);
   copy->setDocumentMargin(0);
   copy->setPageSize(page);

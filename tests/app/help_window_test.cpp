@@ -171,6 +171,12 @@ class HelpWindowTest : public QObject {
     const QString text = lines.join(' ');
     QVERIFY(text.contains("Quick Start Guide"));
     QVERIFY(text.contains("10.)"));
+    for (const char* word : {"first", "files", "flash", "shuffle"}) {
+      QVERIFY2(text.contains(word), word);
+    }
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) {
+      QVERIFY(!text.contains(QChar(ligature)));
+    }
     QVERIFY(pages.last().last().endsWith(kMakerWebAddress));
 
     const QList<PdfWord> words = PdfWords(pdf);

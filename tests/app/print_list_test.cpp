@@ -122,6 +122,28 @@ class PrintListTest : public QObject {
              QString("Stored title"));
   }
 
+  // At the options window's limits the output path and subtitle fill more than the page
+  // below its header; the print still ends, with every row (short enough for that page).
+  void APrintWhoseTitleCannotFitStillPrintsEveryRow() {
+    for (const QString& outputPath :
+         {QString("/media/usb/Music"), "/media/usb/" + QString("Music/").repeated(450)}) {
+      ReportSettings stored;
+      stored.memos[kReportSubtitle].text = "S";
+      stored.font = QFont("DejaVu Sans", 40);
+      stored.margins = QMarginsF(90, 90, 90, 90);
+      PrintFixture print(stored);
+      Fill(print.form().outputList(), {"/m/R1.mp3", "/m/R2.mp3", "/m/R3.mp3"});
+      print.form().SaveTo->setText(outputPath);
+      print.PrintOutputList();
+      QStringList rows;
+      for (const PdfWord& word : PdfWords(print.pdf)) {
+        if (QStringList({"R1", "R2", "R3"}).contains(word.text)) rows << word.text;
+      }
+      QCOMPARE(rows, QStringList({"R1", "R2", "R3"}));
+      QVERIFY(print.fixture.dialogs.shown.empty());
+    }
+  }
+
   void AnEmptyListIsRefusedWithoutPrinting() {
     PrintFixture print;
     print.form().PrintList1Click();

@@ -105,13 +105,115 @@ class ReportPrinterTest : public QObject {
 
   void AnEmptyLineStillTakesItsRow() {
     TempDir dir;
-    RenderToPdf(Path(dir, "two.pdf"), {"first", "second"}, Titled("T"));
-    RenderToPdf(Path(dir, "gap.pdf"), {"first", "", "second"}, Titled("T"));
+    RenderToPdf(Path(dir, "two.pdf"), {"upper", "lower"}, Titled("T"));
+    RenderToPdf(Path(dir, "gap.pdf"), {"upper", "", "lower"}, Titled("T"));
     const QList<PdfWord> two = PdfWords(Path(dir, "two.pdf"));
     const QList<PdfWord> gap = PdfWords(Path(dir, "gap.pdf"));
-    const double step = TopOf(two, "second") - TopOf(two, "first");
+    QVERIFY(TopOf(two, "upper") >= 0 && TopOf(gap, "upper") >= 0);
+    const double step = TopOf(two, "lower") - TopOf(two, "upper");
     QVERIFY(step > 0);
-    QVERIFY(qAbs(TopOf(gap, "second") - TopOf(gap, "first") - 2 * step) < 0.5);
+    QVERIFY(qAbs(TopOf(gap, "lower") - TopOf(gap, "upper") - 2 * step) < 0.5);
+  }
+
+  // Copying, searching or reading a printed list back gives the letters as typed, not the
+  // ligature glyphs a font may set for "fi", "fl", "ff" and the like.
+  void TextReadsBackLetterForLetterInAnyFont() {
+    TempDir dir;
+    for (const char* family : {"Arial", "DejaVu Sans", "DejaVu Serif", "Sans Serif", "Serif"}) {
+      const QString pdf = Path(dir, std::string(family) + ".pdf");
+      ReportSettings settings = Titled("first office flow");
+      settings.memos[kReportSubtitle].text = "affluent";
+      settings.memos[kReportFooter].text = "shuffle";
+      settings.font = QFont(family, 10);
+      RenderToPdf(pdf, {"first fluff office", "waffle"}, settings);
+      const QString text = PdfToText({pdf, "-"});
+      for (const char* word :
+           {"first", "office", "flow", "affluent", "fluff", "waffle", "shuffle"}) {
+        QVERIFY2(text.contains(word), qPrintable(QString(family) + ": " + word + " in " + text));
+      }
+      for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) {
+        QVERIFY2(!text.contains(QChar(ligature)), family);
+      }
+    }
+  }
+
+  // Blocks that cannot fit on a page, even at the options window's own limits, neither stop
+  // the print nor lose a row: every row is printed once, in order, on a bounded number of
+  // pages. The rows are short enough for the narrowest page.
+  void BlocksTallerThanThePageNeverLoseARow() {
+    const QString longPath = "/media/usb/" + QString("Music/").repeated(450);
+    const QString unbroken = QString("x").repeated(2711);
+    const QString words = QString("word ").repeated(3000);
+    struct Case {
+      const char* what;
+      int points;
+      qreal margin;
+      QString title;
+      QString subtitle;
+      ReportMemoIndex tallMemo;
+      QString tallText;
+    };
+    const Case cases[] = {
+        {"largest font, widest margins", 40, 90, "/media/usb/Music", "S", kReportHeader, ""},
+        {"long path with subtitle", 10, 20, longPath, "S", kReportHeader, ""},
+        {"title taller than a page, no subtitle", 40, 20, longPath, "", kReportHeader, ""},
+        {"title without a break", 40, 20, unbroken, "S", kReportHeader, ""},
+        {"tall page header", 12, 20, "T", "", kPageHeaderLeft, words},
+        {"tall page footer", 12, 20, "T", "", kPageFooterRight, words},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+      ReportSettings settings = Titled(c.title);
+      settings.memos[kReportSubtitle].text = c.subtitle;
+      if (!c.tallText.isEmpty()) settings.memos[c.tallMemo].text = c.tallText;
+      settings.font = QFont("DejaVu Sans", c.points);
+      settings.margins = QMarginsF(c.margin, c.margin, c.margin, c.margin);
+      const QString pdf = Path(dir, "tall.pdf");
+      RenderToPdf(pdf, {"R1", "R2", "R3"}, settings);
+      QStringList rows;
+      int pages = 0;
+      for (const PdfWord& word : PdfWords(pdf)) {
+        if (QStringList({"R1", "R2", "R3"}).contains(word.text)) rows << word.text;
+        pages = std::max(pages, word.page);
+      }
+      QVERIFY2(rows == QStringList({"R1", "R2", "R3"}), c.what);
+      QVERIFY2(pages <= 3, c.what);
+    }
+  }
+
+  // A file name wider than the page wraps onto the next line instead of losing its end.
+  void ARowWiderThanThePageWrapsWhole() {
+    TempDir dir;
+    const QString pdf = Path(dir, "wide.pdf");
+    QStringList words;
+    for (int i = 1; i <= 60; ++i) words << QString("w%1").arg(i);
+    const QString unbroken = QString("z").repeated(400);
+    RenderToPdf(pdf, {"Before", words.join(' '), unbroken, "After"}, Titled("Title"));
+    QStringList printed;
+    for (const PdfWord& word : PdfWords(pdf)) printed << word.text;
+    const qsizetype after = printed.indexOf("After");
+    QCOMPARE(printed.mid(0, 2 + words.size()), QStringList({"Title", "Before"}) + words);
+    QCOMPARE(printed.mid(2 + words.size(), after - 2 - words.size()).join(""), unbroken);
+    QVERIFY(after > 3 + words.size());
+  }
+
+  // The report header and footer, printed once, go on over as many pages as they need.
+  void AReportFooterLongerThanAPageFlowsOntoTheNextPages() {
+    TempDir dir;
+    const QString pdf = Path(dir, "footer.pdf");
+    ReportSettings settings = Titled("Title");
+    QStringList words;
+    for (int i = 1; i <= 1500; ++i) words << QString("w%1").arg(i);
+    settings.memos[kReportFooter].text = words.join(' ');
+    RenderToPdf(pdf, {"Alpha", "Bravo"}, settings);
+    QStringList printed;
+    int pages = 0;
+    for (const PdfWord& word : PdfWords(pdf)) {
+      if (word.text != "Title") printed << word.text;
+      pages = std::max(pages, word.page);
+    }
+    QCOMPARE(printed, QStringList({"Alpha", "Bravo"}) + words);
+    QVERIFY(pages >= 2);
   }
 
   void MarginsAreMeasuredFromThePaperEdge() {
