@@ -11,10 +11,10 @@
 namespace tunelot {
 namespace {
 
+// A screen reader reads the label's own text, so it gets no fixed accessible name.
 template <typename Label>
 Label* PanelLabel(Label* label, const char* name, int left, int top) {
   label->setObjectName(name);
-  label->setAccessibleName(name);
   label->move(left, top);
   label->adjustSize();
   return label;

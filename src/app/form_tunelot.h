@@ -150,6 +150,7 @@ class TFormTunelot : public QMainWindow {
   void CreateControls();
   void CreateMenus();
   void CreateContextMenus();
+  void NameForScreenReaders();
   void SetTabOrder();
   void ConnectHandlers();
   void KeepWindowShortcuts();

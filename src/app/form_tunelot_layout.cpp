@@ -15,12 +15,14 @@ namespace {
 constexpr int kClientWidth = 981;
 constexpr int kClientHeight = 472;
 
-// Names a control as the program's documents do; its hint also names it for screen readers.
+// Names a control as the program's documents do. Its hint, shown as a tool tip, also names it
+// for screen readers; without one a screen reader hears what the control shows (a label's
+// text, read anew as it changes) or the name NameForScreenReaders gives, never the object name.
 template <typename Control>
 Control* Named(Control* control, const char* name, const QString& hint = {}) {
   control->setObjectName(name);
   control->setToolTip(hint);
-  control->setAccessibleName(hint.isEmpty() ? QString(name) : hint);
+  if (!hint.isEmpty()) control->setAccessibleName(hint);
   return control;
 }
 
@@ -63,6 +65,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   CreateControls();
   CreateMenus();
   CreateContextMenus();
+  NameForScreenReaders();
   PdtPrintDAT1 = CreatePdtPrintDAT1();
   SetTabOrder();
   ConnectHandlers();

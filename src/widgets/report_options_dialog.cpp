@@ -17,10 +17,12 @@ namespace {
 constexpr std::array<const char*, 4> kMarginCaptions = {"Left (mm)", "Top (mm)", "Right (mm)",
                                                         "Bottom (mm)"};
 
+// A screen reader hears `spoken`; controls that show their own text (buttons) go without,
+// so it hears that text.
 template <typename Control>
-Control* Named(Control* control, const QString& name) {
+Control* Named(Control* control, const QString& name, const QString& spoken = {}) {
   control->setObjectName(name);
-  control->setAccessibleName(name);
+  if (!spoken.isEmpty()) control->setAccessibleName(spoken);
   return control;
 }
 
@@ -55,7 +57,8 @@ QWidget* ReportOptionsDialog::CreateMemoPage(const ReportSettings& settings) {
   auto* page = new QWidget(this);
   auto* form = new QFormLayout(page);
   for (std::size_t i = 0; i < kReportMemoCount; ++i) {
-    memos[i] = Named(new QLineEdit(settings.memos[i].text, page), kReportMemoCaptions[i]);
+    memos[i] = Named(new QLineEdit(settings.memos[i].text, page), kReportMemoCaptions[i],
+                     kReportMemoCaptions[i]);
     form->addRow(QString(kReportMemoCaptions[i]) + ":", memos[i]);
   }
   return page;
@@ -64,9 +67,9 @@ QWidget* ReportOptionsDialog::CreateMemoPage(const ReportSettings& settings) {
 QWidget* ReportOptionsDialog::CreateLayoutPage(const ReportSettings& settings) {
   auto* page = new QWidget(this);
   auto* form = new QFormLayout(page);
-  fontFamily = Named(new QFontComboBox(page), "fontFamily");
+  fontFamily = Named(new QFontComboBox(page), "fontFamily", "Font");
   fontFamily->setCurrentFont(settings.font);
-  fontSize = Named(new QSpinBox(page), "fontSize");
+  fontSize = Named(new QSpinBox(page), "fontSize", "Size (points)");
   fontSize->setRange(4, 72);
   fontSize->setValue(settings.font.pointSize());
   form->addRow("Font:", fontFamily);
@@ -74,7 +77,7 @@ QWidget* ReportOptionsDialog::CreateLayoutPage(const ReportSettings& settings) {
   const qreal given[] = {settings.margins.left(), settings.margins.top(), settings.margins.right(),
                          settings.margins.bottom()};
   for (std::size_t i = 0; i < margins.size(); ++i) {
-    margins[i] = Named(new QDoubleSpinBox(page), kMarginCaptions[i]);
+    margins[i] = Named(new QDoubleSpinBox(page), kMarginCaptions[i], kMarginCaptions[i]);
     margins[i]->setRange(0, 100);
     margins[i]->setDecimals(1);
     margins[i]->setValue(given[i]);
@@ -96,7 +99,7 @@ QWidget* ReportOptionsDialog::CreateOutputPage(const ReportSettings& settings) {
   form->addRow(toPdfFile);
   form->addRow(toTextFile);
 
-  printer = Named(new QComboBox(page), "printer");
+  printer = Named(new QComboBox(page), "printer", "Printer");
   printer->addItem("Default printer", QString());
   for (const QString& name : QPrinterInfo::availablePrinterNames()) printer->addItem(name, name);
   if (!settings.printerName.isEmpty() && printer->findData(settings.printerName) < 0) {
@@ -106,8 +109,8 @@ QWidget* ReportOptionsDialog::CreateOutputPage(const ReportSettings& settings) {
   form->addRow("Printe&r:", printer);
 
   auto* fileRow = new QHBoxLayout;
-  outputFile = Named(new QLineEdit(settings.outputFile, page), "outputFile");
-  auto* browse = Named(new QToolButton(page), "browseOutputFile");
+  outputFile = Named(new QLineEdit(settings.outputFile, page), "outputFile", "Output file");
+  auto* browse = Named(new QToolButton(page), "browseOutputFile", "Choose the output file");
   browse->setText("...");
   connect(browse, &QToolButton::clicked, this, &ReportOptionsDialog::BrowseOutputFile);
   fileRow->addWidget(outputFile);

@@ -27,6 +27,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportJob& job, QWidget* parent)
   ApplyPageSettings(pagePrinter_, job_.settings);
   preview = new QPrintPreviewWidget(&pagePrinter_, this);
   preview->setObjectName("preview");
+  preview->setAccessibleName("Report pages");
   connect(preview, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { RenderReport(*printer, job_.lines, job_.settings); });
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -68,7 +69,9 @@ class MainWindowTest : public QObject {
       QVERIFY2(control != nullptr, place.name);
       QCOMPARE(control->geometry(), place.geometry);
       QCOMPARE(control->toolTip(), QString(place.hint));
-      QVERIFY(!control->accessibleName().isEmpty());
+      QVERIFY(!QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control))
+                   ->text(QAccessible::Name)
+                   .isEmpty());
     }
     QCOMPARE(form.Label2->pos(), QPoint(16, 442));
     QCOMPARE(form.Label3->pos(), QPoint(520, 440));

@@ -1,0 +1,35 @@
+// What a screen reader calls the main window's controls that show no text of their own.
+// Labels and buttons with text get no fixed name: Qt reads their text, as it changes.
+#include <QHeaderView>
+#include <QMenuBar>
+
+#include "app/form_tunelot.h"
+
+namespace tunelot {
+namespace {
+
+// "&File" becomes "File menu".
+QString MenuName(const QMenu& menu) { return QString(menu.title()).remove('&') + " menu"; }
+
+// The list's hint stays what a screen reader tells of it; its name says which list it is.
+void NameList(FileListView* list, const QString& name) {
+  list->setAccessibleDescription(list->toolTip());
+  list->setAccessibleName(name);
+  list->header()->setAccessibleName(name + " columns");
+}
+
+}  // namespace
+
+void TFormTunelot::NameForScreenReaders() {
+  NameList(AdvListView1, "Input list");
+  NameList(AdvListView2, "Output list");
+  Gauge1->setAccessibleName("Copy progress");
+  menuBar()->setAccessibleName("Main menu");
+  for (QAction* item : menuBar()->actions()) {
+    if (QMenu* menu = item->menu()) menu->setAccessibleName(MenuName(*menu));
+  }
+  PopupMenu1->setAccessibleName("Input list menu");
+  PopupMenu2->setAccessibleName("Output list menu");
+}
+
+}  // namespace tunelot

@@ -1,0 +1,181 @@
+// What a screen reader hears: the names Qt's accessibility interfaces give the controls.
+#include <QAccessible>
+#include <QMenuBar>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/about_box.h"
+#include "app/help_window.h"
+#include "app/maker.h"
+#include "support/gui/fake_shell.h"
+#include "support/gui/form_fixture.h"
+#include "support/gui/qtest_main.h"
+#include "support/temp_dir.h"
+
+namespace tunelot::testing {
+namespace {
+
+QString Spoken(QObject* object) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+  return accessible != nullptr ? accessible->text(QAccessible::Name) : QString("(none)");
+}
+
+// Reads the copy label on the window's thread while each file copies on the worker thread.
+class ListeningCopier : public FileCopier {
+ public:
+  bool CopyAndFlush(const std::string& source, const std::string& target) override {
+    QMetaObject::invokeMethod(
+        form, [this] { heard << Spoken(form->Label1) + " | " + form->Label1->text(); },
+        Qt::BlockingQueuedConnection);
+    return real_.CopyAndFlush(source, target);
+  }
+  bool FlushFolder(const std::string& folder) override { return real_.FlushFolder(folder); }
+
+  TFormTunelot* form = nullptr;
+  QStringList heard;
+
+ private:
+  SystemFileCopier real_;
+};
+
+class NoPrinter : public PrintTarget {
+ public:
+  std::unique_ptr<QPrinter> DefaultPrinter() override { return nullptr; }
+};
+
+// Every widget under `root` that a screen reader can reach: none is called by its object
+// name, each label by the text it shows, and every control that shows no text has a name.
+void CheckNoObjectNames(QWidget* root) {
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets << root;
+  for (QWidget* widget : widgets) {
+    const QString name = Spoken(widget);
+    const QString what = widget->metaObject()->className() + QString(" ") + widget->objectName() +
+                         " in " + (widget->parent() ? widget->parent()->objectName() : "");
+    if (!widget->objectName().isEmpty()) QVERIFY2(name != widget->objectName(), qPrintable(what));
+    if (const auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+      QVERIFY2(name == label->text(), qPrintable(what + ": " + name));
+    }
+    // Hidden controls are Qt's own spare parts (the menu bar's overflow button) unless they are
+    // our menus, which pop up.
+    const auto* menu = qobject_cast<QMenu*>(widget);
+    const bool reachable = widget->isVisible() || (menu && !menu->objectName().isEmpty());
+    const bool control =
+        reachable && (qobject_cast<QAbstractButton*>(widget) || menu ||
+                      qobject_cast<QAbstractItemView*>(widget) ||
+                      qobject_cast<QLineEdit*>(widget) || qobject_cast<QMenuBar*>(widget));
+    if (control) QVERIFY2(!name.isEmpty(), qPrintable(what));
+  }
+}
+
+}  // namespace
+
+class AccessibleNamesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TheStatusLinesSpeakWhatTheyShowAfterEachChange() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    QCOMPARE(Spoken(form.Label2), QString("0 file(s) in input list ( 0 bytes )"));
+    QCOMPARE(Spoken(form.Label3), form.Label3->text());
+    QVERIFY(!Spoken(form.Label3).isEmpty());
+
+    TempDir dir;
+    for (int i = 1; i <= 6; ++i) {
+      WriteFile(dir / ("song" + std::to_string(i) + ".mp3"), std::string(2502, 'x'));
+    }
+    form.ReadFrom->setText(QString::fromStdString(dir.path()));
+    QTest::mouseClick(form.BitBtnSelect, Qt::LeftButton);
+    QCOMPARE(Spoken(form.Label2), QString("6 file(s) in source list ( 14.66 KB )"));
+
+    QTest::mouseClick(
+        form.AdvListView1->viewport(), Qt::LeftButton, {},
+        form.AdvListView1->visualRect(form.AdvListView1->model()->index(0, 0)).center());
+    QTest::mouseClick(form.fcShapeBtnMoveToOutput, Qt::LeftButton);
+    QCOMPARE(Spoken(form.Label3), QString("1 file(s) in output list ( 2.44 KB )"));
+    QCOMPARE(Spoken(form.Label2), QString("5 file(s) in source list ( 12.22 KB )"));
+  }
+
+  void TheFreeSpaceLabelSpeaksWhatItShows() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    QTest::keyClicks(form.SaveTo->lineEdit(), "/m");
+    QVERIFY(!form.LabelSize->text().isEmpty());
+    QCOMPARE(Spoken(form.LabelSize), form.LabelSize->text());
+    fixture.space.space = {-1, -1};
+    form.SaveTo->setText("");
+    QCOMPARE(Spoken(form.LabelSize), form.LabelSize->text());
+  }
+
+  void TheCopyLabelSpeaksTheFileBeingCopied() {
+    TempDir dir;
+    FakeDialogs dialogs;
+    FakeSpaceQuery space;
+    ListeningCopier copier;
+    TFormTunelot form(FormServices{&dialogs, &copier, &space}, "1.0.0.3");
+    copier.form = &form;
+    form.show();
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+      WriteFile(dir / ("in/" + std::string(name)), name);
+      form.outputList().Append(Entry(dir / ("in/" + std::string(name))));
+    }
+    std::filesystem::create_directory(dir / "stick");
+    form.SaveTo->setText(QString::fromStdString(dir / "stick"));
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(copier.heard.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const QString shown = "Copying file " + QString::fromStdString(dir / "in/") +
+                            QString(i == 0 ? "a" : "b") + ".mp3  ---------->  " +
+                            QString::number(i + 1) + " of 2";
+      QCOMPARE(copier.heard[i], shown + " | " + shown);
+    }
+  }
+
+  void TheMenusSayWhatTheyAreFor() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    QCOMPARE(Spoken(form.PopupMenu1), QString("Input list menu"));
+    QCOMPARE(Spoken(form.PopupMenu2), QString("Output list menu"));
+    QCOMPARE(Spoken(form.File1), QString("File menu"));
+    QCOMPARE(Spoken(form.Edit1), QString("Edit menu"));
+    QCOMPARE(Spoken(form.Help1), QString("Help menu"));
+    QCOMPARE(Spoken(form.AdvListView1), QString("Input list"));
+    QCOMPARE(Spoken(form.AdvListView2), QString("Output list"));
+    QCOMPARE(Spoken(form.Gauge1), QString("Copy progress"));
+    QCOMPARE(Spoken(form.fcShapeBtnUp), QString("Move file Up"));
+    QCOMPARE(Spoken(form.BitBtnSelect), QString("Get files"));
+    CheckNoObjectNames(&form);
+  }
+
+  void TheAboutBoxSpeaksItsLines() {
+    FakeShell shell;
+    TAboutBox box("1.0.0.3", shell);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(Spoken(box.ProductName), QString("Product Name: Tunelot"));
+    QCOMPARE(Spoken(box.Version), QString("Version: 1.0.0.3"));
+    QCOMPARE(Spoken(box.Copyright), QString(kCopyrightLine));
+    QCOMPARE(Spoken(box.Label1), QString(kMakerWebAddress));
+    QCOMPARE(Spoken(box.ProgramIcon), QString("Program icon"));
+    QCOMPARE(Spoken(box.OKButton), QString("OK"));
+    QCOMPARE(Spoken(&box), QString("About"));
+    CheckNoObjectNames(&box);
+  }
+
+  void TheHelpWindowSpeaksWhatItHolds() {
+    NoPrinter printer;
+    TFormTunelotHelp help(printer);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QCOMPARE(Spoken(&help), QString("Help Tunelot"));
+    QCOMPARE(Spoken(help.wwDBRichEdit1), QString("Help text"));
+    QCOMPARE(Spoken(help.BitBtnPrint), QString("Print"));
+    CheckNoObjectNames(&help);
+  }
+};
+
+}  // namespace tunelot::testing
+
+TUNELOT_QTEST_MAIN(tunelot::testing::AccessibleNamesTest)
+#include "accessible_names_test.moc"
