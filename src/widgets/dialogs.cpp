@@ -1,22 +1,40 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 
 namespace tunelot {
 namespace {
 
-void CentreOnScreen(QWidget& box) {
-  box.adjustSize();
+// Longer messages show in a scrolling text: a label that tall takes seconds to lay out and
+// pushes the box's buttons below the screen.
+constexpr int kMostLabelLines = 25;
+constexpr int kMostLabelCharacters = 3000;
+// The share of the screen a box with a scrolling text may take at most.
+constexpr double kLongBoxScreenShare = 0.8;
+constexpr QSize kLongBoxSize(640, 480);
+
+void MoveToScreenCentre(QWidget& box) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+}
+
+void CentreOnScreen(QWidget& box) {
+  box.adjustSize();
+  MoveToScreenCentre(box);
 }
 
 // The program's messages end their lines with CR LF; the box wants plain line breaks.
@@ -25,8 +43,71 @@ QString ShownText(const QString& text) {
   return shown.replace("\r\n", "\n");
 }
 
+bool IsLong(const QString& text) {
+  return text.size() > kMostLabelCharacters || text.count('\n') >= kMostLabelLines;
+}
+
+// The box's buttons: Yes and No for a question, else OK. Returns the one that counts as yes.
+QPushButton* AddButtons(QDialogButtonBox& buttons, bool question) {
+  if (!question) {
+    QPushButton* ok = buttons.addButton(QObject::tr("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    return ok;
+  }
+  QPushButton* yes = buttons.addButton(QObject::tr("&Yes"), QDialogButtonBox::YesRole);
+  buttons.addButton(QObject::tr("&No"), QDialogButtonBox::NoRole);
+  yes->setDefault(true);
+  return yes;
+}
+
+QPixmap IconPicture(QMessageBox::Icon icon, const QStyle& style) {
+  const QStyle::StandardPixmap picture =
+      icon == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+      : icon == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+      : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                      : QStyle::SP_MessageBoxInformation;
+  const int size = style.pixelMetric(QStyle::PM_MessageBoxIconSize);
+  return style.standardIcon(picture).pixmap(size, size);
+}
+
+// A message box for a long text: the icon beside the whole text in a read-only scrolling
+// view, the buttons below, the box within the screen. Escape answers No or OK.
+int ShowLongBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+                bool question) {
+  QDialog box(owner);
+  box.setWindowTitle(title);
+  auto* picture = new QLabel(&box);
+  picture->setPixmap(IconPicture(icon, *box.style()));
+  picture->setAccessibleName(title);
+  auto* view = new QPlainTextEdit(&box);
+  view->setReadOnly(true);
+  view->setPlainText(text);
+  view->setAccessibleName(QObject::tr("Message"));
+  auto* buttons = new QDialogButtonBox(&box);
+  QPushButton* yes = AddButtons(*buttons, question);
+  QPushButton* clicked = nullptr;
+  QObject::connect(buttons, &QDialogButtonBox::clicked, &box, [&](QAbstractButton* button) {
+    clicked = static_cast<QPushButton*>(button);
+    box.accept();
+  });
+  auto* layout = new QGridLayout(&box);
+  layout->addWidget(picture, 0, 0, Qt::AlignTop);
+  layout->addWidget(view, 0, 1);
+  layout->addWidget(buttons, 1, 0, 1, 2);
+  QSize size = kLongBoxSize;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() * kLongBoxScreenShare);
+  }
+  box.resize(size);
+  MoveToScreenCentre(box);
+  view->setFocus();
+  box.exec();
+  return clicked == yes ? 1 : 0;
+}
+
 int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
             bool question) {
+  if (IsLong(ShownText(text))) return ShowLongBox(owner, icon, title, ShownText(text), question);
   QMessageBox box(icon, title, ShownText(text), QMessageBox::NoButton, owner);
   if (question) {
     QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);

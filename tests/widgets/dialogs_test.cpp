@@ -1,0 +1,126 @@
+#include "widgets/dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "support/gui/qtest_main.h"
+
+namespace tunelot::testing {
+namespace {
+
+// Looks at the next modal box once it shows, then lets `answer` close it.
+void WhenTheBoxShows(const std::function<void(QWidget*)>& answer) {
+  QTimer::singleShot(10, [answer] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr || !box->isVisible()) {
+      WhenTheBoxShows(answer);
+      return;
+    }
+    answer(box);
+  });
+}
+
+QPushButton* ButtonCalled(QWidget* box, const QString& text) {
+  for (QPushButton* button : box->findChildren<QPushButton*>()) {
+    if (button->text() == text) return button;
+  }
+  return nullptr;
+}
+
+// A copy's end message for `count` failed targets, with the program's line ends.
+QString LongErrorList(int count) {
+  QString text = "Error File(s): \r\n";
+  for (int i = 0; i < count; ++i)
+    text += QString("/media/usb/Music/%1.mp3\r\n").arg(i, 5, 10, QChar('0'));
+  return text;
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void AShortMessageShowsInAPlainBox() {
+    QtDialogs dialogs;
+    QString shown;
+    WhenTheBoxShows([&](QWidget* box) {
+      if (auto* message = qobject_cast<QMessageBox*>(box)) shown = message->text();
+      box->close();
+    });
+    dialogs.Information("Copy completed.\r\n3 file(s) copied.");
+    QCOMPARE(shown, QString("Copy completed.\n3 file(s) copied."));
+  }
+
+  // A long list (20,000 failed targets) shows whole in a scrolling text, and the box with
+  // its buttons stays on the screen, for each kind of box.
+  void ALongMessageScrollsInsideABoxThatFitsTheScreen() {
+    const QString text = LongErrorList(20000);
+    QString expected = text;
+    expected.replace("\r\n", "\n");
+    struct Case {
+      const char* what;
+      std::function<bool(QtDialogs&)> show;
+      const char* button;
+      bool answer;
+    };
+    const Case cases[] = {
+        {"information",
+         [&](QtDialogs& d) {
+           d.Information(text);
+           return true;
+         },
+         "OK", true},
+        {"error",
+         [&](QtDialogs& d) {
+           d.Error(text);
+           return true;
+         },
+         "OK", true},
+        {"confirm yes", [&](QtDialogs& d) { return d.Confirm(text); }, "&Yes", true},
+        {"confirm no", [&](QtDialogs& d) { return d.Confirm(text); }, "&No", false},
+    };
+    for (const Case& c : cases) {
+      QtDialogs dialogs;
+      QString seen;
+      QRect box;
+      QRect screen;
+      bool buttonInside = false;
+      WhenTheBoxShows([&](QWidget* shown) {
+        const auto* view = shown->findChild<QPlainTextEdit*>();
+        if (view != nullptr) seen = view->toPlainText();
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        QPushButton* button = ButtonCalled(shown, c.button);
+        if (button == nullptr) {
+          shown->close();
+          return;
+        }
+        buttonInside =
+            shown->rect().contains(QRect(button->mapTo(shown, QPoint()), button->size()));
+        QTest::mouseClick(button, Qt::LeftButton);
+      });
+      QCOMPARE(c.show(dialogs), c.answer);
+      QVERIFY2(seen == expected, c.what);
+      QVERIFY2(screen.contains(box), c.what);
+      QVERIFY2(buttonInside, c.what);
+    }
+  }
+
+  void EscapeClosesALongQuestionWithNo() {
+    QtDialogs dialogs;
+    WhenTheBoxShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QVERIFY(!dialogs.Confirm(LongErrorList(100)));
+  }
+};
+
+}  // namespace tunelot::testing
+
+TUNELOT_QTEST_MAIN(tunelot::testing::DialogsTest)
+#include "dialogs_test.moc"
