@@ -82,18 +82,18 @@ class ReportPainter {
     title_.setBold(true);
     title_.setPointSizeF(body_.pointSizeF() * 1.4);
     small_.setPointSizeF(body_.pointSizeF() * 0.8);
-    const auto text = [&](ReportMemoIndex index, const QFont& font, Qt::Alignment align) {
+    const auto wrapped = [&](ReportMemoIndex index, const QFont& font, Qt::Alignment align) {
       return std::make_unique<WrappedText>(settings.memos[index].text, font, device, page_.width(),
                                            align);
     };
-    headerLeft_ = text(kPageHeaderLeft, small_, Qt::AlignLeft);
-    headerRight_ = text(kPageHeaderRight, small_, Qt::AlignRight);
-    footerLeft_ = text(kPageFooterLeft, small_, Qt::AlignLeft);
-    footerRight_ = text(kPageFooterRight, small_, Qt::AlignRight);
-    titleBlock_ = text(kReportTitle, title_, Qt::AlignHCenter);
-    subtitle_ = text(kReportSubtitle, body_, Qt::AlignHCenter);
-    reportHeader_ = text(kReportHeader, body_, Qt::AlignLeft);
-    reportFooter_ = text(kReportFooter, body_, Qt::AlignLeft);
+    headerLeft_ = wrapped(kPageHeaderLeft, small_, Qt::AlignLeft);
+    headerRight_ = wrapped(kPageHeaderRight, small_, Qt::AlignRight);
+    footerLeft_ = wrapped(kPageFooterLeft, small_, Qt::AlignLeft);
+    footerRight_ = wrapped(kPageFooterRight, small_, Qt::AlignRight);
+    titleBlock_ = wrapped(kReportTitle, title_, Qt::AlignHCenter);
+    subtitle_ = wrapped(kReportSubtitle, body_, Qt::AlignHCenter);
+    reportHeader_ = wrapped(kReportHeader, body_, Qt::AlignLeft);
+    reportFooter_ = wrapped(kReportFooter, body_, Qt::AlignLeft);
   }
 
   bool Paint(const QStringList& lines) {
