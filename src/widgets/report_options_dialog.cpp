@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::array<const char*, 4> kMarginCaptions = {"Left (mm)", "Top (mm)", "Right (mm)",
                                                         "Bottom (mm)"};
+constexpr std::array<const char*, 4> kMarginNames = {"marginLeft", "marginTop", "marginRight",
+                                                     "marginBottom"};
 
 // A screen reader hears `spoken`; controls that show their own text (buttons) go without,
 // so it hears that text.
@@ -57,7 +59,7 @@ QWidget* ReportOptionsDialog::CreateMemoPage(const ReportSettings& settings) {
   auto* page = new QWidget(this);
   auto* form = new QFormLayout(page);
   for (std::size_t i = 0; i < kReportMemoCount; ++i) {
-    memos[i] = Named(new QLineEdit(settings.memos[i].text, page), kReportMemoCaptions[i],
+    memos[i] = Named(new QLineEdit(settings.memos[i].text, page), QString("memo%1").arg(i),
                      kReportMemoCaptions[i]);
     form->addRow(QString(kReportMemoCaptions[i]) + ":", memos[i]);
   }
@@ -77,7 +79,7 @@ QWidget* ReportOptionsDialog::CreateLayoutPage(const ReportSettings& settings) {
   const qreal given[] = {settings.margins.left(), settings.margins.top(), settings.margins.right(),
                          settings.margins.bottom()};
   for (std::size_t i = 0; i < margins.size(); ++i) {
-    margins[i] = Named(new QDoubleSpinBox(page), kMarginCaptions[i], kMarginCaptions[i]);
+    margins[i] = Named(new QDoubleSpinBox(page), kMarginNames[i], kMarginCaptions[i]);
     margins[i]->setRange(0, 100);
     margins[i]->setDecimals(1);
     margins[i]->setValue(given[i]);

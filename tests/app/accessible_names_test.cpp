@@ -11,6 +11,8 @@
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
+#include "widgets/report_options_dialog.h"
+#include "widgets/report_preview.h"
 
 namespace tunelot::testing {
 namespace {
@@ -18,6 +20,16 @@ namespace {
 QString Spoken(QObject* object) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
   return accessible != nullptr ? accessible->text(QAccessible::Name) : QString("(none)");
+}
+
+// The text of the label that a screen reader tells with the control: on Linux Qt reads a
+// combo box by its value and names it through the label that labels it.
+QString LabelOf(QObject* control) {
+  for (const auto& [other, relation] :
+       QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label)) {
+    return other->text(QAccessible::Name);
+  }
+  return {};
 }
 
 // Reads the copy label on the window's thread while each file copies on the worker thread.
@@ -53,8 +65,10 @@ void CheckNoObjectNames(QWidget* root) {
     const QString what = widget->metaObject()->className() + QString(" ") + widget->objectName() +
                          " in " + (widget->parent() ? widget->parent()->objectName() : "");
     if (!widget->objectName().isEmpty()) QVERIFY2(name != widget->objectName(), qPrintable(what));
+    // Qt leaves out the mark of a label's shortcut letter, as a screen reader should.
     if (const auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
-      QVERIFY2(name == label->text(), qPrintable(what + ": " + name));
+      const QString shown = label->buddy() ? QString(label->text()).remove('&') : label->text();
+      QVERIFY2(name == shown, qPrintable(what + ": " + name));
     }
     // Hidden controls are Qt's own spare parts (the menu bar's overflow button) unless they are
     // our menus, which pop up.
@@ -116,7 +130,7 @@ class AccessibleNamesTest : public QObject {
     TFormTunelot form(FormServices{&dialogs, &copier, &space}, "1.0.0.3");
     copier.form = &form;
     form.show();
-    for (const char* name : {"a.mp3", "b.mp3"}) {
+    for (const char* name : {"Rock & Roll.mp3", "b.mp3"}) {
       WriteFile(dir / ("in/" + std::string(name)), name);
       form.outputList().Append(Entry(dir / ("in/" + std::string(name))));
     }
@@ -126,7 +140,7 @@ class AccessibleNamesTest : public QObject {
     QCOMPARE(copier.heard.size(), 2);
     for (int i = 0; i < 2; ++i) {
       const QString shown = "Copying file " + QString::fromStdString(dir / "in/") +
-                            QString(i == 0 ? "a" : "b") + ".mp3  ---------->  " +
+                            QString(i == 0 ? "Rock & Roll" : "b") + ".mp3  ---------->  " +
                             QString::number(i + 1) + " of 2";
       QCOMPARE(copier.heard[i], shown + " | " + shown);
     }
@@ -172,6 +186,29 @@ class AccessibleNamesTest : public QObject {
     QCOMPARE(Spoken(help.wwDBRichEdit1), QString("Help text"));
     QCOMPARE(Spoken(help.BitBtnPrint), QString("Print"));
     CheckNoObjectNames(&help);
+  }
+
+  void TheReportWindowsSayWhatTheirControlsAreFor() {
+    TempDir dir;
+    ReportJob job{"(9)", {"a"}, {}, QString::fromStdString(dir / "options.ini"), nullptr};
+    ReportOptionsDialog options(job);
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    QCOMPARE(Spoken(options.memos[kReportTitle]), QString("Report Title"));
+    QCOMPARE(LabelOf(options.fontFamily), QString("Font:"));
+    QCOMPARE(Spoken(options.fontSize), QString("Size (points)"));
+    QCOMPARE(Spoken(options.margins[0]), QString("Left (mm)"));
+    QCOMPARE(Spoken(options.toPdfFile), QString("PDF file"));
+    QCOMPARE(LabelOf(options.printer), QString("Printer:"));
+    QCOMPARE(Spoken(options.outputFile), QString("Output file"));
+    QCOMPARE(Spoken(options.saveButton), QString("Save Options"));
+    CheckNoObjectNames(&options);
+
+    ReportPreviewDialog preview(job);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(Spoken(preview.preview), QString("Report pages"));
+    CheckNoObjectNames(&preview);
   }
 };
 
