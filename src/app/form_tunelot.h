@@ -151,6 +151,8 @@ class TFormTunelot : public QMainWindow {
   void CreateMenus();
   void CreateContextMenus();
   void SetTabOrder();
+  void AnchorControls();
+  void PlaceOnScreen();
   void ConnectHandlers();
   void KeepWindowShortcuts();
   // Runs a handler; an error that it does not handle goes to the error report.
