@@ -152,6 +152,8 @@ class TFormTunelot : public QMainWindow {
   void CreateContextMenus();
   void NameForScreenReaders();
   void SetTabOrder();
+  void AnchorControls();
+  void PlaceOnScreen();
   void ConnectHandlers();
   void KeepWindowShortcuts();
   // Runs a handler; an error that it does not handle goes to the error report.

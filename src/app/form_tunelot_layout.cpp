@@ -12,9 +12,6 @@
 namespace tunelot {
 namespace {
 
-constexpr int kClientWidth = 981;
-constexpr int kClientHeight = 472;
-
 // Names a control as the program's documents do. Its hint, shown as a tool tip, also names it
 // for screen readers; without one a screen reader hears what the control shows (a label's
 // text, read anew as it changes) or the name NameForScreenReaders gives, never the object name.
@@ -58,7 +55,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   setObjectName("FormTunelot");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowMaximizeButtonHint);
   QFont windowFont = font();
   windowFont.setPointSize(8);
   setFont(windowFont);
@@ -70,8 +67,8 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   SetTabOrder();
   ConnectHandlers();
   KeepWindowShortcuts();
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  move(6, 132);
+  AnchorControls();
+  PlaceOnScreen();
   FormCreate();
 }
 
@@ -184,9 +181,8 @@ void TFormTunelot::CreateContextMenus() {
 
 void TFormTunelot::SetTabOrder() {
   const QList<QWidget*> order = {
-      BitBtnSelect,         fcShapeBtnUp, fcShapeBtnDown,         BitBtnCopy,
-      SaveTo->lineEdit(),   AdvListView1, fcShapeBtnMoveToOutput, fcShapeBtnMoveToInput,
-      ReadFrom->lineEdit(), AdvListView2};
+      BitBtnSelect, fcShapeBtnUp,           fcShapeBtnDown,        BitBtnCopy, SaveTo,
+      AdvListView1, fcShapeBtnMoveToOutput, fcShapeBtnMoveToInput, ReadFrom,   AdvListView2};
   for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
   BitBtnSelect->setFocus();
 }

@@ -23,7 +23,9 @@ std::string Unescaped(const KeyFileGroup& group, const std::string& key) {
 }
 
 // How Exec becomes arguments: spaces split them outside double quotes, a backslash inside
-// quotes keeps the next '"', '`', '$' or '\', and field codes are replaced wherever they stand.
+// quotes keeps the next '"', '`', '$' or '\', and field codes are replaced outside quotes.
+// A field code inside quotes has no defined meaning and mostly stands in a shell command
+// (sh -c "player %f"), where a file name would run as code; such an Exec is refused whole.
 class ExecSplitter {
  public:
   ExecSplitter(const DesktopApp& app, const std::string& path) : app_(app), path_(path) {}
@@ -49,7 +51,7 @@ class ExecSplitter {
       }
     }
     Finish();
-    if (inQuotes_ || arguments_.empty()) return {};
+    if (inQuotes_ || codeInQuotes_ || arguments_.empty()) return {};
     if (!namesFile_) arguments_.push_back(path_);
     return arguments_;
   }
@@ -67,6 +69,10 @@ class ExecSplitter {
   }
 
   void Expand(char code) {
+    if (inQuotes_ && code != '%') {
+      codeInQuotes_ = true;
+      return;
+    }
     switch (code) {
       case 'f':
       case 'F':
@@ -102,6 +108,7 @@ class ExecSplitter {
   bool hasToken_ = false;
   bool inQuotes_ = false;
   bool namesFile_ = false;
+  bool codeInQuotes_ = false;
 };
 
 int FileProblem(const std::string& file) {
@@ -159,7 +166,8 @@ int ProgramProblem(const std::string& program) {
 }
 
 bool IsUsable(const DesktopApp& app) {
-  return !app.hidden && (app.tryExec.empty() || ProgramProblem(app.tryExec) == 0);
+  return !app.hidden && !ExecArguments(app, {}).empty() &&
+         (app.tryExec.empty() || ProgramProblem(app.tryExec) == 0);
 }
 
 }  // namespace tunelot

@@ -26,14 +26,16 @@ std::optional<DesktopApp> ReadDesktopEntry(const std::string& file, const std::s
 // Exec split into arguments by the desktop entry quoting rules, field codes replaced for
 // opening `path`: %f %F %u %U give the path unchanged, %i the icon, %c the name, %k the
 // .desktop file, %% a "%"; deprecated codes vanish. When Exec names no file, the path is
-// appended. Empty when Exec cannot be split (an open quote).
+// appended. Empty when Exec cannot be split (an open quote) or has a field code other than
+// %% inside quotes, so that a file name never lands unquoted in a shell command.
 std::vector<std::string> ExecArguments(const DesktopApp& app, const std::string& path);
 
 // Why `program` (a path, or a name looked up in $PATH) cannot be run, as an errno value:
 // ENOENT, ENOTDIR, EACCES; 0 when it can.
 int ProgramProblem(const std::string& program);
 
-// Not hidden, and its TryExec, when it has one, names a program that can be run.
+// Not hidden, its Exec can be split, and its TryExec, when it has one, names a program that
+// can be run.
 bool IsUsable(const DesktopApp& app);
 
 }  // namespace tunelot

@@ -27,6 +27,8 @@ DirectoryEdit::DirectoryEdit(const QString& caption, Dialogs& dialogs, QWidget* 
   edit_->setAccessibleName(caption);
   edit_->installEventFilter(this);
   setFocusProxy(edit_);
+  // The box and its text field make one stop in a tab order, set on the box.
+  setFocusPolicy(edit_->focusPolicy());
   caption_->setBuddy(edit_);
   connect(edit_, &QLineEdit::textChanged, this, [this] { emit changed(); });
   connect(browse_, &QToolButton::clicked, this, &DirectoryEdit::Browse);

@@ -1,6 +1,7 @@
 #include "widgets/file_list_view.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -181,8 +182,30 @@ void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FileListView::contextMenuEvent(QContextMenuEvent* event) {
-  emit contextMenuWanted(event->globalPos());
+  const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+  emit contextMenuWanted(fromKeyboard ? KeyboardMenuPosition() : event->globalPos());
   event->accept();
+}
+
+// The Menu key and Shift+F10 open the context menu on every platform, not only where the
+// window system turns them into a context menu request.
+void FileListView::keyPressEvent(QKeyEvent* event) {
+  const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if (!menuKey && !shiftF10) {
+    QTreeView::keyPressEvent(event);
+    return;
+  }
+  emit contextMenuWanted(KeyboardMenuPosition());
+  event->accept();
+}
+
+// Below the current row, or at the top of the rows when there is none in sight.
+QPoint FileListView::KeyboardMenuPosition() const {
+  const QRect row = visualRect(currentIndex());
+  const QPoint local =
+      row.isValid() && viewport()->rect().intersects(row) ? row.bottomLeft() : QPoint(0, 0);
+  return viewport()->mapToGlobal(local);
 }
 
 FileListView* FileListView::DropTargetAt(const QPoint& globalPos) const {

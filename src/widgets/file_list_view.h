@@ -45,6 +45,7 @@ class FileListView : public QTreeView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowListSelection();
@@ -54,6 +55,7 @@ class FileListView : public QTreeView {
   FileListView* DropTargetAt(const QPoint& globalPos) const;
   bool Accepts(FileListView* target) const;
   void EndDrag();
+  QPoint KeyboardMenuPosition() const;
 
   FileListModel model_;
   SortHeader* header_;

@@ -44,7 +44,6 @@ class MainWindowTest : public QObject {
     FormFixture fixture;
     const TFormTunelot& form = *fixture.form;
     QCOMPARE(form.centralWidget()->size(), QSize(981, 472));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.pos(), QPoint(6, 132));
     struct Place {
       const char* name;

@@ -89,6 +89,13 @@ TEST(DesktopEntryTest, ExecBecomesArgumentsForTheFile) {
       {"player %d %D %n %N %v %m %f", {"player", path}},
       {"player \"open quote %f", {}},
       {"", {}},
+      // A field code inside quotes would put the name into one text with other words,
+      // most often a shell command: the whole Exec is refused.
+      {"sh -c \"player %f\"", {}},
+      {"sh -c \"player %U\"", {}},
+      {"player \"--name=%c\" %f", {}},
+      {"player \"%d\" %f", {}},
+      {"run \"100%%\" %f", {"run", "100%", path}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exec);
@@ -138,6 +145,15 @@ TEST(DesktopEntryTest, TryExecDecidesWhetherTheAppIsUsable) {
   EXPECT_TRUE(IsUsable(app));
   app.tryExec = "/no/such/program";
   EXPECT_FALSE(IsUsable(app));
+}
+
+TEST(DesktopEntryTest, AnExecThatCannotBeSplitMakesTheAppUnusable) {
+  DesktopApp app;
+  for (const char* exec : {"sh -c \"player %f\"", "player \"open quote"}) {
+    SCOPED_TRACE(exec);
+    app.exec = exec;
+    EXPECT_FALSE(IsUsable(app));
+  }
 }
 
 }  // namespace

@@ -87,6 +87,38 @@ class ShellTest : public QObject {
     }
   }
 
+  void AFileNameNeverRunsInAShellCommand() {
+    XdgSandbox sandbox;
+    const std::string work = sandbox.dir / "work";
+    WriteFile(work + "/.keep", "");
+    const std::string shellEntry =
+        "Type=Application\nName=Shelly\nMimeType=audio/mpeg\nExec=sh -c \"cd '" + work +
+        "' && true %f\"\n";
+    sandbox.AddApp(sandbox.DataHome(), "shelly.desktop", shellEntry);
+    const std::string player = sandbox.RecordingScript("player");
+    sandbox.AddApp(sandbox.DataDir(), "player.desktop",
+                   "Type=Application\nName=Player\nMimeType=audio/mpeg\nExec=" + player + " %f\n");
+    WriteFile(sandbox.ConfigHome() + "/mimeapps.list",
+              "[Default Applications]\naudio/mpeg=shelly.desktop;player.desktop\n");
+    const std::string song = sandbox.dir / "x$(touch pwned).mp3";
+    WriteFile(song, "ID3");
+
+    // The refused entry is passed over for the next application of the type.
+    DesktopShell shell;
+    QString error;
+    QVERIFY(shell.OpenWithAssociation(song, "", error));
+    QCOMPARE(ArgumentsRecordedBy(player), QStringList({QString::fromStdString(song)}));
+    ScriptedChooserShell chooser;
+    QVERIFY(chooser.OpenWithChooser(song, error));
+    QCOMPARE(chooser.offered, (std::vector<std::string>{"player.desktop"}));
+
+    // Started on its own, it starts nothing.
+    DesktopApp shelly;
+    shelly.exec = "sh -c \"cd '" + work + "' && true %f\"";
+    QCOMPARE(StartApplication(shelly, song), std::optional<int>(31));
+    QVERIFY(!QFile::exists(QString::fromStdString(work + "/pwned")));
+  }
+
   void AFileWithoutAssociationHasNone() {
     XdgSandbox sandbox;
     sandbox.AddApp(sandbox.DataDir(), "player.desktop",
