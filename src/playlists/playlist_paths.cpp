@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "exchange/list_file.h"
 #include "playlists/file_url.h"
 
 namespace tunelot {
@@ -104,7 +105,7 @@ std::optional<std::string> LeftOutNotice(const PlaylistSongs& songs) {
     notice = std::to_string(songs.missing.size()) +
              " file(s) of the playlist were not found and were left out:";
     const std::size_t named = std::min(songs.missing.size(), kNamedMissing);
-    for (std::size_t i = 0; i < named; ++i) notice += "\r\n" + songs.missing[i];
+    for (std::size_t i = 0; i < named; ++i) notice += "\r\n" + VisibleNul(songs.missing[i]);
     if (songs.missing.size() > named) {
       notice += "\r\n... and " + std::to_string(songs.missing.size() - named) + " more";
     }
