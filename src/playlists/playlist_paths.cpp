@@ -25,7 +25,23 @@ std::string WithSlashes(std::string_view entry) {
   return path;
 }
 
+// Whether the path has a doubled separator or a "." or ".." step to resolve.
+bool HasStepsToResolve(std::string_view path) {
+  if (path.find("//") != std::string_view::npos) return true;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view step = path.substr(start, end - start);
+    if (step == "." || step == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Most entries are normal already; parsing each into a filesystem path costs a playlist
+// of a whole collection more than reading it.
 std::string Normal(const std::string& path) {
+  if (!HasStepsToResolve(path)) return path;
   return std::filesystem::path(path).lexically_normal().string();
 }
 

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +39,13 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+bool IsMountPoint(const std::string& folder) {
+  struct stat here {};
+  struct stat parent {};
+  return stat(folder.c_str(), &here) == 0 && stat((folder + "/..").c_str(), &parent) == 0 &&
+         here.st_dev != parent.st_dev;
+}
+
 std::string MissingPiece() {
   if (geteuid() != 0) return "a FAT32 stick image needs root to set up a loop device";
   if (access("/dev/loop-control", F_OK) != 0) return "this machine has no loop devices";
@@ -62,7 +72,7 @@ FatStick::FatStick(const std::string& workFolder)
     return;
   }
   loopDevice_ = device.substr(0, device.find('\n'));
-  if (!Run("fusefat -o rw+ " + Quoted(loopDevice_) + " " + Quoted(mountPoint_))) {
+  if (!StartFusefat()) {
     refusal_ = "fusefat could not mount the image (FUSE refused here)";
     Unmount();
     return;
@@ -72,8 +82,33 @@ FatStick::FatStick(const std::string& workFolder)
 
 FatStick::~FatStick() { Unmount(); }
 
+// In the foreground, so the unmount can wait for fusefat to write its last sectors and
+// end before the image is read.
+bool FatStick::StartFusefat() {
+  fusefat_ = fork();
+  if (fusefat_ < 0) return false;
+  if (fusefat_ == 0) {
+    execlp("fusefat", "fusefat", "-f", "-o", "rw+", loopDevice_.c_str(), mountPoint_.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 200; ++i) {
+    if (IsMountPoint(mountPoint_)) return true;
+    if (waitpid(fusefat_, nullptr, WNOHANG) == fusefat_) {
+      fusefat_ = -1;
+      return false;
+    }
+    usleep(50 * 1000);
+  }
+  return false;
+}
+
 void FatStick::Unmount() {
-  if (mounted_) Run("fusermount -u " + Quoted(mountPoint_));
+  if (fusefat_ > 0) {
+    if (!Run("fusermount -u " + Quoted(mountPoint_))) kill(fusefat_, SIGTERM);
+    waitpid(fusefat_, nullptr, 0);
+    fusefat_ = -1;
+  }
   mounted_ = false;
   if (!loopDevice_.empty()) Run("losetup -d " + Quoted(loopDevice_));
   loopDevice_.clear();

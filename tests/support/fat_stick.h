@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace tunelot::testing {
 
 // A real FAT32 file system in an image file, mounted read-write through a loop device and
@@ -31,9 +33,12 @@ class FatStick {
   std::string BytesOnDisk(const std::string& file) const;
 
  private:
+  bool StartFusefat();
+
   std::string image_;
   std::string mountPoint_;
   std::string loopDevice_;
+  pid_t fusefat_ = -1;
   bool mounted_ = false;
   std::string refusal_;
 };
