@@ -66,6 +66,8 @@ const std::vector<Row>& Rows() {
       {"Save a 100,000-entry list file (WriteListFile)", kSave, nullptr, "", {0, 0.3, 0}},
       {"Load a 100,000-entry list file (ReadListFile)", kLoad, nullptr, "", {0, 0.3, 0}},
       {"Paste 100,000 lines (PasteIntoList)", kPaste, nullptr, "", {0, 0.3, 0}},
+      {"Open a 100,000-line M3U, every song checked", kPlaylistOpen, nullptr, "", {0, 0.3, 0}},
+      {"Save a 100,000-entry M3U8 (WriteM3u8Playlist)", kPlaylistSave, nullptr, "", {0, 0.3, 0}},
       {"Copy job: 100 files of 8 MiB (RunCopyJob)",
        kCopy,
        kCopyCommand,
