@@ -91,7 +91,7 @@ std::string M3u8PlaylistText(const std::vector<std::string>& paths,
   const std::string folder = PlaylistFolder(playlistPath);
   std::string text = "#EXTM3U\n";
   for (const std::string& path : paths) {
-    if (path.empty()) continue;
+    if (path.empty() || path.find('\0') != std::string::npos) continue;
     text += PlaylistLine(path, folder);
     text += '\n';
   }

@@ -30,7 +30,7 @@ std::string PlaylistFolder(const std::string& playlistPath);
 // line, each ended by LF. A path below the playlist's folder is written relative to it,
 // any other absolute; a path that would read back as something else (a line end in it, a
 // leading "#", a backslash, a drive letter or URL scheme) is written as a file URL.
-// Empty paths are left out.
+// Empty paths, and paths holding a NUL byte, which no file can have, are left out.
 std::string M3u8PlaylistText(const std::vector<std::string>& paths,
                              const std::string& playlistPath);
 

@@ -36,11 +36,11 @@ TEST(PlaylistFormatOf, TakesTheExtensionInAnyCase) {
 }
 
 TEST(M3u8PlaylistText, RelativeBelowThePlaylistAbsoluteElsewhereUrlsWhereNeeded) {
-  const std::vector<std::string> paths = {"/stick/lists/a.mp3",   "/stick/lists/sub/b.mp3",
-                                          "/stick/c.mp3",         "",
-                                          "/stick/lists/#1.mp3",  "/stick/lists/x\ny.mp3",
-                                          "/stick/lists/c:d.mp3", "/stick/lists/back\\slash.mp3",
-                                          "/stick/lists/ab:c.mp3"};
+  const std::vector<std::string> paths = {"/stick/lists/a.mp3",    "/stick/lists/sub/b.mp3",
+                                          "/stick/c.mp3",          "",
+                                          "/stick/lists/#1.mp3",   "/stick/lists/x\ny.mp3",
+                                          "/stick/lists/c:d.mp3",  "/stick/lists/back\\slash.mp3",
+                                          "/stick/lists/ab:c.mp3", std::string("/nul\0.mp3", 9)};
   EXPECT_EQ(M3u8PlaylistText(paths, "/stick/lists/car.m3u8"),
             "#EXTM3U\n"
             "a.mp3\n"
