@@ -70,8 +70,10 @@ class XspfParse {
     Leave();
     if (text.isEmpty()) return;
     trackHasLocation_ = true;
-    const QByteArray url = base.resolved(QUrl(text)).toEncoded();
-    locations_.emplace_back(url.constData(), static_cast<std::size_t>(url.size()));
+    const QUrl url = base.resolved(QUrl(text));
+    // A location Qt cannot parse goes on as written, for the path rules to take or skip.
+    const QByteArray bytes = url.isValid() && !url.isEmpty() ? url.toEncoded() : text.toUtf8();
+    locations_.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   }
 
   QXmlStreamReader reader_;

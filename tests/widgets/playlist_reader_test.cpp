@@ -77,6 +77,11 @@ class PlaylistReaderTest : public QObject {
          {},
          {},
          0},
+        {"an address Qt cannot parse is skipped as written",
+         Xspf(Track(Location("http://radio.examp|e/live"))),
+         {},
+         {},
+         1},
         {"empty playlist", Xspf(""), {}, {}, 0},
     };
     for (const Case& c : cases) {
