@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     const tunelot::bench::BenchData data;
     tunelot::bench::RegisterListBenchmarks(data);
     tunelot::bench::RegisterExchangeBenchmarks(data);
+    tunelot::bench::RegisterPlaylistBenchmarks(data);
     tunelot::bench::RegisterProcessBenchmarks(data);
     tunelot::bench::TableReporter reporter(
         locale, {std::string("`sort` puts the paths in the order of SortByCollation: ") +

@@ -31,6 +31,7 @@ double SecondsOf(Operation&& operation) {
 
 void RegisterListBenchmarks(const BenchData& data);
 void RegisterExchangeBenchmarks(const BenchData& data);
+void RegisterPlaylistBenchmarks(const BenchData& data);
 void RegisterProcessBenchmarks(const BenchData& data);
 
 }  // namespace tunelot::bench

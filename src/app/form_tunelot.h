@@ -13,13 +13,18 @@
 #include "lists/list_order.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
+#include "playlists/playlist_format.h"
 #include "widgets/arrow_button.h"
 #include "widgets/directory_edit.h"
 #include "widgets/file_list_view.h"
 #include "widgets/gauge.h"
 #include "widgets/report_printer.h"
+#include "widgets/stick_playlist_setting.h"
 
 namespace tunelot {
+
+class CopyJob;
+struct CopyEndMessage;
 
 // The program's working window: the input list on the left, the output list on the right,
 // a path box above each, the arrow buttons between them and the copy progress below.
@@ -59,6 +64,11 @@ class TFormTunelot : public QMainWindow {
   QAction* SelectAll1;
   QAction* Copy1;
   QAction* Paste1;
+  QMenu* Stick1;
+  QAction* WritePlaylist1;
+  QMenu* PlaylistStyle1;
+  QAction* PlaylistM3u81;
+  QAction* PlaylistCarM3u1;
   QMenu* Help1;
   QAction* HelpContents1;
   QAction* About1;
@@ -126,6 +136,7 @@ class TFormTunelot : public QMainWindow {
   void Paste1Click();
   void HelpContents1Click();
   void About1Click();
+  void StickPlaylistClick();
 
   // Operations behind the handlers.
   void GetFiles();
@@ -137,6 +148,11 @@ class TFormTunelot : public QMainWindow {
   bool OpenWithAssociation(const std::string& path, const std::string& argument,
                            QString& errorText);
   void PdtPrintDAT1AfterOptionsLoaded(ReportPrinter& sender, ReportSettings& settings);
+  // Replaces the output list by the songs of a playlist file.
+  void OpenPlaylist(const std::string& path);
+  void SavePlaylist(const std::string& path);
+  // Takes a text/uri-list dropped from the file manager onto `list`.
+  void DropFiles(FileListView* list, const std::string& uriList);
 
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
@@ -168,6 +184,11 @@ class TFormTunelot : public QMainWindow {
   FileListView* FocusedList() const;
   ReportPrinter* CreatePdtPrintDAT1();
   void PrintList(const FileList& list, const QString& emptyMessage);
+  void CreateStickPlaylistMenu();
+  // After a copy job: the playlist on the stick when the setting asks for one.
+  void WritePlaylistOnStick(const CopyJob& job, CopyEndMessage& end);
+  void AcceptFileDrops();
+  void AddPlaylistSongs(const std::string& path);
 
   FormServices services_;
   QString versionString_;
@@ -182,6 +203,7 @@ class TFormTunelot : public QMainWindow {
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;
   QDialog* aboutBox_ = nullptr;
+  StickPlaylistSetting stickPlaylist_;
 };
 
 }  // namespace tunelot

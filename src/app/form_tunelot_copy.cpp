@@ -63,7 +63,8 @@ void TFormTunelot::BitBtnCopyClick() {
     CopyWhileWindowRuns(job, i, *services_.copier);
     Gauge1->addProgress(1);
   }
-  const CopyEndMessage end = job.Finish(*services_.copier);
+  CopyEndMessage end = job.Finish(*services_.copier);
+  WritePlaylistOnStick(job, end);
   Label1->hide();
   Gauge1->hide();
   SetScreenCursor(CursorShape::Default);

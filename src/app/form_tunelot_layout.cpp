@@ -66,6 +66,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   PdtPrintDAT1 = CreatePdtPrintDAT1();
   SetTabOrder();
   ConnectHandlers();
+  AcceptFileDrops();
   KeepWindowShortcuts();
   AnchorControls();
   PlaceOnScreen();
@@ -147,6 +148,10 @@ void TFormTunelot::CreateMenus() {
   SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
   Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
+  Stick1 = bar->addMenu("&Stick");
+  Stick1->setObjectName("Stick1");
+  Stick1->setAccessibleName("Stick");
+  CreateStickPlaylistMenu();
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");
   About1 = MenuItem(Help1, "&About", "About1");

@@ -4,15 +4,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "exchange/atomic_file.h"
 #include "exchange/io_error_text.h"
 #include "platform/errors.h"
 #include "platform/path_style.h"
@@ -22,45 +20,13 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kChunkSize = 64 * 1024;
-// Rows without any line in the file are allowed, up to this many cells beyond its size.
+// Rows without any line in the file, and cells a line's column leaves blank before it, are
+// allowed up to this many beyond the file's size.
 constexpr std::int64_t kSpareCells = 1 << 20;
 
 std::ptrdiff_t SystemRead(int fd, char* bytes, std::size_t count) {
   return ::read(fd, bytes, count);
 }
-
-std::ptrdiff_t SystemWrite(int fd, const char* bytes, std::size_t count) {
-  return ::write(fd, bytes, count);
-}
-
-// Collects lines and hands them to the file in large chunks.
-class LineSink {
- public:
-  LineSink(int fd, const WriteCall& write) : fd_(fd), write_(write) {}
-
-  void Line(std::string_view text) {
-    buffer_.append(text);
-    buffer_.append("\r\n");
-    if (buffer_.size() >= kChunkSize) Flush();
-  }
-
-  void Flush() {
-    std::string_view rest = buffer_;
-    while (!rest.empty()) {
-      const std::ptrdiff_t written = write_(fd_, rest.data(), rest.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) ThrowIoError(errno);
-      if (written == 0) ThrowIoError(EIO);
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-    buffer_.clear();
-  }
-
- private:
-  int fd_;
-  const WriteCall& write_;
-  std::string buffer_;
-};
 
 std::string CellText(const Entry& entry, std::size_t column) {
   if (column == 0) return entry.path;
@@ -73,77 +39,35 @@ int CellImage(const FileList& list, const Entry& entry, std::size_t column) {
   return entry.subItems[column - 1].image;
 }
 
-void WriteLines(const FileList& list, LineSink& out) {
+void PutLine(ChunkedWriter& out, std::string_view text) {
+  out.Put(text);
+  out.Put("\r\n");
+}
+
+void PutCellLine(ChunkedWriter& out, const FileList& list, const Entry& entry, std::size_t row,
+                 std::size_t column) {
+  const std::string text = CellText(entry, column);
+  if (text.empty()) return;
+  PutLine(out, std::to_string(column) + "," + std::to_string(row) + "," +
+                   std::to_string(CellImage(list, entry, column)) + "," + EncodeCellText(text));
+}
+
+// Only the cells an entry has are visited: a list made very wide by one file must not make
+// every later save cost its width times its length.
+void WriteLines(const FileList& list, ChunkedWriter& out) {
   const std::size_t columns = list.ColumnCount();
-  out.Line(std::to_string(columns) + "," + std::to_string(list.Count()));
+  PutLine(out, std::to_string(columns) + "," + std::to_string(list.Count()));
   for (std::size_t i = 0; i < columns; ++i) {
-    out.Line("cw " + std::to_string(i) + "," + std::to_string(list.ColumnAt(i).width));
+    PutLine(out, "cw " + std::to_string(i) + "," + std::to_string(list.ColumnAt(i).width));
   }
   for (std::size_t row = 0; row < list.Count(); ++row) {
     const Entry& entry = list.At(row);
-    for (std::size_t column = 0; column < columns; ++column) {
-      const std::string text = CellText(entry, column);
-      if (text.empty()) continue;
-      out.Line(std::to_string(column) + "," + std::to_string(row) + "," +
-               std::to_string(CellImage(list, entry, column)) + "," + EncodeCellText(text));
+    const std::size_t filled = std::min(columns, entry.subItems.size() + 1);
+    for (std::size_t column = 0; column < filled; ++column) {
+      PutCellLine(out, list, entry, row, column);
     }
   }
-  out.Flush();
 }
-
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::string ResolvedTarget(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  return error ? path : resolved.string();
-}
-
-mode_t ModeFor(const std::string& target) {
-  struct stat info {};
-  if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 0777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// A new file beside the target that is removed again unless it replaced the target.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target)
-      : name_(FolderPart(target) + ".tunelot-XXXXXX") {
-    fd_ = mkostemp(name_.data(), O_CLOEXEC);
-    if (fd_ < 0) ThrowIoError(errno);
-  }
-
-  ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(name_.c_str());
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  int fd() const { return fd_; }
-
-  void SetMode(mode_t mode) {
-    if (fchmod(fd_, mode) != 0) ThrowIoError(errno);
-  }
-
-  void ReplaceTarget(const std::string& target) {
-    if (fsync(fd_) != 0) ThrowIoError(errno);
-    const int closed = close(fd_);
-    fd_ = -1;
-    if (closed != 0) ThrowIoError(errno);
-    if (rename(name_.c_str(), target.c_str()) != 0) ThrowIoError(errno);
-    committed_ = true;
-  }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
 
 class ReadableFile {
  public:
@@ -237,6 +161,8 @@ std::string_view TakeField(std::string_view& rest) {
 struct ListSize {
   int columns = 0;
   int rows = 0;
+  // How many more cells of further columns the cell lines may still make room for.
+  std::int64_t cellsLeft = 0;
 };
 
 ListSize ReadSizeLine(LineSource& lines, std::int64_t fileSize, const std::string& fullPath) {
@@ -247,8 +173,9 @@ ListSize ReadSizeLine(LineSource& lines, std::int64_t fileSize, const std::strin
     size.columns = ReadNumberField(TakeField(rest));
     size.rows = ReadNumberField(rest);
   }
-  const std::int64_t cells = (std::int64_t{size.columns} + 1) * size.rows;
-  if (size.columns <= 0 || size.rows <= 0 || cells > fileSize + kSpareCells) {
+  size.cellsLeft = fileSize + kSpareCells;
+  if (size.columns <= 0 || size.rows <= 0 || size.columns > size.cellsLeft ||
+      size.rows > size.cellsLeft) {
     throw ListFileError("File contains no data or corrupt file " + fullPath);
   }
   return size;
@@ -256,7 +183,9 @@ ListSize ReadSizeLine(LineSource& lines, std::int64_t fileSize, const std::strin
 
 // Sizes the list's columns and gives its rows, blank, to be filled in place and put into
 // the list at the end: copying a row out and back for each cell line would cost the list's
-// whole width per line, hours for a small file with a wide size line.
+// whole width per line, hours for a small file with a wide size line. Only rows with lines
+// for further columns get cells for them, so a wide list that a save wrote reads back
+// without costing its width times its length.
 std::vector<Entry> SizeList(FileList& list, const ListSize& size) {
   list.Clear();
   const auto columns = static_cast<std::size_t>(size.columns);
@@ -264,7 +193,6 @@ std::vector<Entry> SizeList(FileList& list, const ListSize& size) {
   for (std::size_t i = 0; i < columns; ++i) list.SetColumnCaption(i, {});
   Entry blank;
   blank.image = -1;
-  blank.subItems.resize(columns);
   return std::vector<Entry>(static_cast<std::size_t>(size.rows), blank);
 }
 
@@ -290,8 +218,20 @@ void ApplyWidthLine(FileList& list, const ListSize& size, std::string_view line)
   throw ListFileError("Line " + std::to_string(number) + ": " + problem);
 }
 
-void ApplyCellLine(FileList& list, std::vector<Entry>& rows, const ListSize& size,
-                   std::string_view line, std::int64_t number) {
+// A row's further columns get their cells with the row's first line for one of them.
+void MakeRoom(Entry& entry, std::size_t column, ListSize& size, std::int64_t number) {
+  if (entry.subItems.size() >= column) return;
+  const auto width = static_cast<std::size_t>(size.columns);
+  const auto added = static_cast<std::int64_t>(width - entry.subItems.size());
+  if (added > size.cellsLeft) {
+    ThrowBadCellLine(number, "row asks for more cells than the file could fill");
+  }
+  size.cellsLeft -= added;
+  entry.subItems.resize(width);
+}
+
+void ApplyCellLine(FileList& list, std::vector<Entry>& rows, ListSize& size, std::string_view line,
+                   std::int64_t number) {
   std::string_view rest = line;
   const int column = ReadNumberField(TakeField(rest));
   const int row = ReadNumberField(TakeField(rest));
@@ -310,11 +250,12 @@ void ApplyCellLine(FileList& list, std::vector<Entry>& rows, const ListSize& siz
     entry.path = DecodeCellText(rest);
     entry.image = image;
   } else {
+    MakeRoom(entry, static_cast<std::size_t>(column), size, number);
     entry.subItems[static_cast<std::size_t>(column) - 1] = Cell{DecodeCellText(rest), image};
   }
 }
 
-void ApplyLines(FileList& list, std::vector<Entry>& rows, const ListSize& size, LineSource& lines) {
+void ApplyLines(FileList& list, std::vector<Entry>& rows, ListSize& size, LineSource& lines) {
   std::string line;
   while (lines.Next(line)) {
     if (line.starts_with("cw")) {
@@ -334,21 +275,21 @@ void WriteListFile(const FileList& list, const std::string& path) {
 }
 
 void WriteListFile(const FileList& list, const std::string& path, const WriteCall& write) {
-  const std::string target = ResolvedTarget(path);
-  TemporaryFile file(target);
-  file.SetMode(ModeFor(target));
-  LineSink sink(file.fd(), write);
-  WriteLines(list, sink);
-  file.ReplaceTarget(target);
+  WriteFileAtomically(
+      path, [&](ChunkedWriter& out) { WriteLines(list, out); }, write);
 }
 
 void ReadListFile(FileList& list, const std::string& path) { ReadListFile(list, path, SystemRead); }
 
 void ReadListFile(FileList& list, const std::string& path, const ReadCall& read) {
+  // The system would open the shorter name before a NUL, another file.
+  if (path.find('\0') != std::string::npos) {
+    throw ListFileError("File " + VisibleNul(AbsolutePath(path)) + " not found");
+  }
   const std::string fullPath = AbsolutePath(path);
   const ReadableFile file(path, fullPath);
   LineSource lines(file.fd(), read);
-  const ListSize size = ReadSizeLine(lines, file.size(), fullPath);
+  ListSize size = ReadSizeLine(lines, file.size(), fullPath);
   UpdateBracket bracket(list);
   std::vector<Entry> rows = SizeList(list, size);
   try {
@@ -359,6 +300,19 @@ void ReadListFile(FileList& list, const std::string& path, const ReadCall& read)
     throw;
   }
   PutRows(list, rows);
+}
+
+std::string VisibleNul(std::string_view text) {
+  std::string visible;
+  visible.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\0') {
+      visible += kNulSymbol;
+    } else {
+      visible += c;
+    }
+  }
+  return visible;
 }
 
 std::string EncodeCellText(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/atomic_file.h"
 #include "lists/file_list.h"
 
 namespace tunelot {
@@ -17,10 +18,9 @@ class ListFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// POSIX read() and write(), or a stand-in that fails on purpose: the count of bytes moved,
-// or -1 with errno set.
+// POSIX read(), or a stand-in that fails on purpose: the count of bytes moved, or -1 with
+// errno set.
 using ReadCall = std::function<std::ptrdiff_t(int fd, char* bytes, std::size_t count)>;
-using WriteCall = std::function<std::ptrdiff_t(int fd, const char* bytes, std::size_t count)>;
 
 // Writes `list` to `path`: a size line, a width line per column and a line per non-empty
 // cell, each ended by CR LF. The bytes go to a temporary file beside the target, which
@@ -32,7 +32,8 @@ void WriteListFile(const FileList& list, const std::string& path, const WriteCal
 // Replaces the entries of `list` by the rows of the list file `path`, adding columns it
 // lacks. Throws ListFileError; the list then keeps what was put in before the failure.
 // A size line asking for more cells than the file's size could describe, beyond a margin
-// for rows without lines, counts as corrupt.
+// for rows without lines, counts as corrupt. A path holding a NUL byte is not found, and
+// the message shows the NUL.
 void ReadListFile(FileList& list, const std::string& path);
 void ReadListFile(FileList& list, const std::string& path, const ReadCall& read);
 
@@ -45,5 +46,11 @@ std::string DecodeCellText(std::string_view text);
 // any other field the digits before the first stray character, without sign; 0 when there
 // are none. Values beyond 32 bits clamp to the nearest int.
 int ReadNumberField(std::string_view field);
+
+// The symbol shown for a NUL byte in a message, which would otherwise end the text there.
+inline constexpr char kNulSymbol[] = "\u2400";
+
+// `text` with every NUL byte shown as kNulSymbol.
+std::string VisibleNul(std::string_view text);
 
 }  // namespace tunelot

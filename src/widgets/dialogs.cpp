@@ -178,6 +178,9 @@ std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request) {
   dialog.setSizeGripEnabled(true);
   if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (request.chosenFilter != nullptr) {
+    *request.chosenFilter = dialog.selectedNameFilter().section(" (", 0, 0);
+  }
   return dialog.selectedFiles().first();
 }
 

@@ -15,6 +15,8 @@ struct FileDialogRequest {
   QString filter;        // "Text Files|*.txt|All Files|*.*"
   QString proposedName;  // the name last confirmed in this dialog
   bool confirmOverwrite = false;
+  // When set, receives the name of the filter the user chose ("Text Files").
+  QString* chosenFilter = nullptr;
 };
 
 // Every modal box and dialog of the program, so tests can answer them from a script.

@@ -6,7 +6,9 @@
 namespace tunelot {
 
 // Paths are bytes in the core and text on the screen; the conversion is the system's
-// file name encoding.
+// file name encoding. Bytes that are not valid in it (a Latin-1 name under UTF-8) become
+// U+FFFD and do not come back, so whatever holds a path as text (the path boxes, the
+// player's arguments) cannot carry such a name; the clipboard carries the bytes beside it.
 inline QString ToQt(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

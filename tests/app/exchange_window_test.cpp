@@ -34,7 +34,8 @@ class ExchangeWindowTest : public QObject {
     form.SaveTo->lineEdit()->setFocus();
     QTest::keyClick(form.SaveTo->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fixture.dialogs.saveRequests.size(), std::size_t{1});
-    QCOMPARE(fixture.dialogs.saveRequests[0].filter, QString("Text Files|*.txt"));
+    QCOMPARE(fixture.dialogs.saveRequests[0].filter,
+             QString("Text Files|*.txt|M3U8 playlist|*.m3u8"));
     QVERIFY(fixture.dialogs.saveRequests[0].confirmOverwrite);
     QVERIFY(ReadFile(dir / "list").find("0,1,0," + dir.path() + "/b, c.mp3\r\n") !=
             std::string::npos);
@@ -42,7 +43,8 @@ class ExchangeWindowTest : public QObject {
     form.outputList().Clear();
     fixture.dialogs.openAnswers = {Q(dir / "list")};
     form.Open1->trigger();
-    QCOMPARE(fixture.dialogs.openRequests[0].filter, QString("Text Files|*.txt|All Files|*.*"));
+    QCOMPARE(fixture.dialogs.openRequests[0].filter,
+             QString("Text Files|*.txt|Playlists|*.m3u *.m3u8 *.pls *.xspf|All Files|*.*"));
     QCOMPARE(Paths(form.outputList()), QStringList({Q(dir / "a.mp3"), Q(dir / "b, c.mp3")}));
     QCOMPARE(form.outputList().SelectedCount(), 0u);
     QCOMPARE(form.AdvListView2->model()->headerData(0, Qt::Horizontal).toString(), QString("File"));

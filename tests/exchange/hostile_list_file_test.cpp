@@ -139,5 +139,68 @@ TEST(HostileListFile, WideSizeLineWithManyCellLinesReadsInOnePass) {
   EXPECT_EQ(list.At(0).subItems.at(7).text, "");
 }
 
+TEST(HostileListFile, WideListSavesOnlyTheCellsItsEntriesHave) {
+  // One legal line makes the list 100,000 columns wide; entries moved in afterwards have a
+  // single cell each. Visiting every row times every column would cost 2 * 10^8 cells.
+  const int columns = 100000;
+  TempDir dir;
+  WriteFile(dir / "wide.txt", std::to_string(columns) + ",1\r\n0,0,0,/music/wide.mp3\r\n");
+  FileList list;
+  ReadListFile(list, dir / "wide.txt");
+  for (int i = 0; i < 2000; ++i) list.Append(Entry("/music/moved " + std::to_string(i)));
+  WriteListFile(list, dir / "saved.txt");
+  FileList reread;
+  ReadListFile(reread, dir / "saved.txt");
+  ASSERT_EQ(reread.Count(), 2001u);
+  EXPECT_EQ(reread.ColumnCount(), static_cast<std::size_t>(columns));
+  EXPECT_EQ(reread.At(0).path, "/music/wide.mp3");
+  EXPECT_EQ(reread.At(2000).path, "/music/moved 1999");
+}
+
+TEST(HostileListFile, CellLinesThatWouldWidenManyRowsAreRefused) {
+  // Each line would give another row a million blank cells.
+  std::string content = "1000000,100\r\n";
+  for (int row = 0; row < 100; ++row) content += "5," + std::to_string(row) + ",0,x\r\n";
+  TempDir dir;
+  WriteFile(dir / "widening.txt", content);
+  FileList list;
+  try {
+    ReadListFile(list, dir / "widening.txt");
+    FAIL() << "a million cells a line were made";
+  } catch (const ListFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Line 3: row asks for more cells than the file could fill");
+  }
+  EXPECT_EQ(list.Count(), 100u);
+}
+
+TEST(HostileListFile, PathWithANulIsNamedWholeAndNeverCutToAnotherFile) {
+  TempDir dir;
+  WriteFile(dir / "list", "1,1\r\n0,0,0,/music/other.mp3\r\n");
+  const std::string path = dir / "list" + std::string(1, '\0') + "x.txt";
+  FileList list;
+  try {
+    ReadListFile(list, path);
+    FAIL() << "the file before the NUL was read";
+  } catch (const ListFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "File " + dir / "list" + kNulSymbol + "x.txt not found");
+  }
+  EXPECT_TRUE(list.Empty());
+
+  list.Append(Entry("/music/new.mp3"));
+  try {
+    WriteListFile(list, path);
+    FAIL() << "a list was saved under the name before the NUL";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()), "Invalid filename");
+  }
+  EXPECT_EQ(ReadFile(dir / "list"), "1,1\r\n0,0,0,/music/other.mp3\r\n");
+}
+
+TEST(VisibleNul, ShowsEveryNulAndKeepsTheRest) {
+  EXPECT_EQ(VisibleNul(std::string("a\0b\0", 4)), std::string("a") + kNulSymbol + "b" + kNulSymbol);
+  EXPECT_EQ(VisibleNul("plain"), "plain");
+}
+
 }  // namespace
 }  // namespace tunelot

@@ -218,7 +218,8 @@ TEST_F(ListFileReading, RefusesAFileWithoutData) {
       "1,0\r\ncw 0,100\r\n",
       "1,2000000000\r\n",
       "99999999999,1\r\n",
-      "2000,2000\r\n",
+      "1,3000000\r\n",
+      "3000000,1\r\n",
   };
   for (const char* content : contents) {
     SCOPED_TRACE(std::string("content \"") + content + "\"");

@@ -2,6 +2,8 @@
 // and whatever it read saves and reads back to the same rows.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "exchange/list_file.h"
 #include "fuzz_support.h"
@@ -11,9 +13,32 @@
 namespace tunelot::fuzz {
 namespace {
 
+// One input may ask for at most this many cells, so the target stays fast: a nine-byte
+// size line can otherwise build half a million rows to save and read back.
+constexpr std::int64_t kMaxCells = 20000;
+
+// The size line as the reader takes it: up to the first LF or Ctrl-Z, CRs dropped.
+bool AsksForFewCells(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n' || c == '\x1a') break;
+    if (c != '\r') line.push_back(c);
+  }
+  const std::size_t comma = line.find(',');
+  if (comma == std::string::npos) return true;
+  const std::int64_t columns = ReadNumberField(std::string_view(line).substr(0, comma));
+  const std::int64_t rows = ReadNumberField(std::string_view(line).substr(comma + 1));
+  return columns <= 0 || rows <= 0 || (columns + 1) * rows <= kMaxCells;
+}
+
 ScratchFolder& Scratch() {
   static ScratchFolder folder;
   return folder;
+}
+
+// A row has cells of further columns only as far as the file filled them.
+std::string TextOf(const Entry& entry, std::size_t column) {
+  return column <= entry.subItems.size() ? entry.subItems[column - 1].text : std::string();
 }
 
 void RequireSameRows(const FileList& read, const FileList& reread) {
@@ -28,7 +53,7 @@ void RequireSameRows(const FileList& read, const FileList& reread) {
     Require(after.path == before.path, "a saved list reads back to the same paths");
     if (!before.path.empty()) Require(after.image == before.image, "a path keeps its image");
     for (std::size_t column = 1; column < read.ColumnCount(); ++column) {
-      Require(after.subItems.at(column - 1).text == before.subItems.at(column - 1).text,
+      Require(TextOf(after, column) == TextOf(before, column),
               "a saved list keeps the texts of further columns");
     }
   }
@@ -40,6 +65,7 @@ void RequireSameRows(const FileList& read, const FileList& reread) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tunelot;
   using namespace tunelot::fuzz;
+  if (!AsksForFewCells(AsText(data, size))) return 0;
   const std::string path = Scratch().Write("list.txt", AsText(data, size));
   FileList read;
   try {

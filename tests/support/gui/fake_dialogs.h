@@ -30,6 +30,8 @@ class FakeDialogs : public Dialogs {
   }
   std::optional<QString> SaveFile(const FileDialogRequest& request) override {
     saveRequests.push_back(request);
+    const QString filter = Next(saveFilterAnswers, QString());
+    if (request.chosenFilter != nullptr) *request.chosenFilter = filter;
     return Next(saveAnswers, std::optional<QString>());
   }
   std::optional<QString> PickFolder(const QString& startFolder, const QRect&) override {
@@ -51,6 +53,8 @@ class FakeDialogs : public Dialogs {
   std::deque<bool> answers;
   std::deque<std::optional<QString>> openAnswers;
   std::deque<std::optional<QString>> saveAnswers;
+  // The filter each save dialog reports as chosen; none when unscripted.
+  std::deque<QString> saveFilterAnswers;
   std::deque<std::optional<QString>> folderAnswers;
   std::vector<FileDialogRequest> openRequests;
   std::vector<FileDialogRequest> saveRequests;

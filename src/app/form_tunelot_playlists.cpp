@@ -1,0 +1,69 @@
+// Playlists of the desktop's players into the lists, and the output list out as one.
+#include "app/form_tunelot.h"
+#include "lists/folder_scan.h"
+#include "platform/errors.h"
+#include "playlists/playlist_file.h"
+#include "widgets/dialogs.h"
+#include "widgets/playlist_reader.h"
+#include "widgets/qt_text.h"
+
+namespace tunelot {
+namespace {
+
+constexpr char kLoadFailed[] = "File could not be loaded.\r\n";
+
+std::vector<std::string> PathsOf(const FileList& list) {
+  std::vector<std::string> paths;
+  paths.reserve(list.Count());
+  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
+  return paths;
+}
+
+}  // namespace
+
+// The playlist is read whole before the output list changes, so one that cannot be read
+// leaves the list as it was. Missing songs are left out and named in one box at the end.
+void TFormTunelot::OpenPlaylist(const std::string& path) {
+  PlaylistSongs songs;
+  try {
+    songs = ReadPlaylistSongs(path, *PlaylistFormatOf(path));
+  } catch (const PlaylistError& error) {
+    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
+    return;
+  }
+  {
+    UpdateBracket bracket(outputList_);
+    outputList_.Clear();
+    for (std::string& song : songs.present) outputList_.Append(Entry(std::move(song)));
+    outputList_.SetColumnCaption(0, "File");
+  }
+  try {
+    RefreshStatusLine(AdvListView2);
+  } catch (const FileOpenError& error) {
+    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
+  }
+  if (const auto notice = LeftOutNotice(songs)) services_.dialogs->Information(ToQt(*notice));
+}
+
+// A playlist dropped on the input list brings its MP3 songs in as a scan would.
+void TFormTunelot::AddPlaylistSongs(const std::string& path) {
+  PlaylistSongs songs;
+  try {
+    songs = ReadPlaylistSongs(path, *PlaylistFormatOf(path));
+  } catch (const PlaylistError& error) {
+    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
+    return;
+  }
+  std::vector<std::string> songsToAdd;
+  for (const std::string& song : songs.present) {
+    if (HasExtension(song, ".MP3")) songsToAdd.push_back(song);
+  }
+  AppendNewPaths(inputList_, songsToAdd);
+  if (const auto notice = LeftOutNotice(songs)) services_.dialogs->Information(ToQt(*notice));
+}
+
+void TFormTunelot::SavePlaylist(const std::string& path) {
+  WriteM3u8Playlist(PathsOf(outputList_), path);
+}
+
+}  // namespace tunelot

@@ -1,0 +1,129 @@
+#include "playlists/playlist_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/ascii_case.h"
+
+namespace tunelot {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the well-formed sequence starting at `i`, or 0.
+std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(bytes[i]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  std::uint32_t min = 0;
+  std::uint32_t value = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, min = 0x80, value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, min = 0x800, value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, min = 0x10000, value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > bytes.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(bytes[i + k]);
+    if (!IsContinuation(c)) return 0;
+    value = (value << 6) | (c & 0x3F);
+  }
+  if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return length;
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text.push_back(c);
+    } else {
+      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return text;
+}
+
+// Calls `line` for each line without its CR LF or LF.
+template <typename LineFn>
+void ForEachLine(std::string_view text, LineFn line) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view current = text.substr(0, end);
+    if (current.ends_with('\r')) current.remove_suffix(1);
+    line(current);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t\f\v") == std::string_view::npos;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The N of a "FileN=" key, or -1 for any other line.
+std::int64_t PlsFileNumber(std::string_view line, std::size_t equals) {
+  constexpr std::string_view kKey = "file";
+  if (equals <= kKey.size() || AsciiLower(line.substr(0, kKey.size())) != kKey) return -1;
+  std::int64_t number = 0;
+  for (std::size_t i = kKey.size(); i < equals; ++i) {
+    if (!IsDigit(line[i])) return -1;
+    number = std::min<std::int64_t>(number * 10 + (line[i] - '0'), INT64_MAX / 10);
+  }
+  return number;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = SequenceLength(bytes, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string PlaylistTextAsUtf8(std::string_view bytes, bool alwaysUtf8) {
+  if (bytes.starts_with(kByteOrderMark)) return std::string(bytes.substr(kByteOrderMark.size()));
+  if (alwaysUtf8 || IsValidUtf8(bytes)) return std::string(bytes);
+  return Latin1ToUtf8(bytes);
+}
+
+std::vector<std::string> M3uEntries(std::string_view text) {
+  std::vector<std::string> entries;
+  ForEachLine(text, [&](std::string_view line) {
+    if (!IsBlank(line) && !line.starts_with('#')) entries.emplace_back(line);
+  });
+  return entries;
+}
+
+std::vector<std::string> PlsEntries(std::string_view text) {
+  std::vector<std::pair<std::int64_t, std::string>> numbered;
+  ForEachLine(text, [&](std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::int64_t number = PlsFileNumber(line, equals);
+    const std::string_view value = line.substr(equals + 1);
+    if (number >= 0 && !IsBlank(value)) numbered.emplace_back(number, value);
+  });
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> entries;
+  entries.reserve(numbered.size());
+  for (auto& [number, value] : numbered) entries.push_back(std::move(value));
+  return entries;
+}
+
+}  // namespace tunelot

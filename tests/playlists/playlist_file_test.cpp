@@ -1,0 +1,107 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "exchange/list_file.h"
+#include "platform/errors.h"
+#include "playlists/playlist_file.h"
+#include "playlists/playlist_paths.h"
+#include "support/temp_dir.h"
+
+namespace tunelot {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> ReadBack(const std::string& playlist) {
+  const std::string bytes = ReadPlaylistBytes(playlist);
+  const PlaylistSongs songs = ResolvePlaylistEntries(
+      TextPlaylistEntries(*PlaylistFormatOf(playlist), bytes), PlaylistFolder(playlist));
+  EXPECT_TRUE(songs.missing.empty());
+  return songs.present;
+}
+
+TEST(PlaylistFormatOf, TakesTheExtensionInAnyCase) {
+  EXPECT_EQ(PlaylistFormatOf("/a/b.m3u"), PlaylistFormat::M3u);
+  EXPECT_EQ(PlaylistFormatOf("/a/b.M3U8"), PlaylistFormat::M3u8);
+  EXPECT_EQ(PlaylistFormatOf("b.Pls"), PlaylistFormat::Pls);
+  EXPECT_EQ(PlaylistFormatOf("b.xspf"), PlaylistFormat::Xspf);
+  EXPECT_EQ(PlaylistFormatOf("b.txt"), std::nullopt);
+  EXPECT_EQ(PlaylistFormatOf("/a.m3u/list"), std::nullopt);
+}
+
+TEST(M3u8PlaylistText, RelativeBelowThePlaylistAbsoluteElsewhereUrlsWhereNeeded) {
+  const std::vector<std::string> paths = {"/stick/lists/a.mp3",    "/stick/lists/sub/b.mp3",
+                                          "/stick/c.mp3",          "",
+                                          "/stick/lists/#1.mp3",   "/stick/lists/x\ny.mp3",
+                                          "/stick/lists/c:d.mp3",  "/stick/lists/back\\slash.mp3",
+                                          "/stick/lists/ab:c.mp3", std::string("/nul\0.mp3", 9)};
+  EXPECT_EQ(M3u8PlaylistText(paths, "/stick/lists/car.m3u8"),
+            "#EXTM3U\n"
+            "a.mp3\n"
+            "sub/b.mp3\n"
+            "/stick/c.mp3\n"
+            "file:///stick/lists/%231.mp3\n"
+            "file:///stick/lists/x%0Ay.mp3\n"
+            "file:///stick/lists/c%3Ad.mp3\n"
+            "file:///stick/lists/back%5Cslash.mp3\n"
+            "file:///stick/lists/ab%3Ac.mp3\n");
+}
+
+TEST(M3u8Playlist, SavedListOpensToTheSameList) {
+  TempDir dir;
+  const std::vector<std::string> paths = {dir / "Music/b.mp3",       dir / "Music/a b.mp3",
+                                          dir / "other/caf\xE9.mp3", dir / "other/caf\xC3\xA9.mp3",
+                                          dir / "lists/#x.mp3",      dir / "lists/line\r\nend.mp3",
+                                          dir / "Music/b.mp3"};
+  for (const std::string& path : paths) WriteFile(path, "ID3");
+  const std::string playlist = dir / "lists/car.m3u8";
+  WriteM3u8Playlist(paths, playlist);
+  EXPECT_EQ(ReadBack(playlist), paths);
+}
+
+TEST(M3u8Playlist, SaveReplacesAtomicallyAndKeepsTheMode) {
+  TempDir dir;
+  const std::string playlist = dir / "car.m3u8";
+  WriteFile(playlist, "old");
+  chmod(playlist.c_str(), 0640);
+  WriteM3u8Playlist({dir / "a.mp3"}, playlist);
+  EXPECT_EQ(ReadFile(playlist), "#EXTM3U\na.mp3\n");
+  struct stat info {};
+  ASSERT_EQ(stat(playlist.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_THROW(WriteM3u8Playlist({dir / "a.mp3"}, dir / "none/car.m3u8"), IoError);
+}
+
+TEST(ReadPlaylistBytes, RefusesWhatIsNotAReadableFile) {
+  TempDir dir;
+  EXPECT_THROW(ReadPlaylistBytes(dir / "gone.m3u"), PlaylistError);
+  ASSERT_EQ(mkfifo((dir / "fifo.m3u").c_str(), 0600), 0);
+  EXPECT_THROW(ReadPlaylistBytes(dir / "fifo.m3u"), PlaylistError);
+  EXPECT_THROW(ReadPlaylistBytes(dir.path()), PlaylistError);
+  try {
+    ReadPlaylistBytes(dir / "gone.m3u");
+  } catch (const PlaylistError& error) {
+    EXPECT_EQ(std::string(error.what()), "File " + dir / "gone.m3u" + " not found");
+  }
+}
+
+TEST(ReadPlaylistBytes, PathWithANulShowsItInsteadOfOpeningTheShorterName) {
+  TempDir dir;
+  WriteFile(dir / "a", "a.mp3\n");
+  const std::string path = dir / "a" + std::string(1, '\0') + "b.m3u";
+  try {
+    ReadPlaylistBytes(path);
+    FAIL() << "a path with a NUL was read";
+  } catch (const PlaylistError& error) {
+    EXPECT_EQ(std::string(error.what()), "File " + dir / "a" + kNulSymbol + "b.m3u not found");
+  }
+}
+
+}  // namespace
+}  // namespace tunelot

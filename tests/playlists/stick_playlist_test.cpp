@@ -1,0 +1,86 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "actions/copy_job.h"
+#include "platform/errors.h"
+#include "platform/file_copy.h"
+#include "playlists/stick_playlist.h"
+#include "support/fat_stick.h"
+#include "support/temp_dir.h"
+
+namespace tunelot {
+namespace {
+
+using testing::FatStick;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(StickPlaylistName, IsTheFolderNameWithTheStylesExtension) {
+  EXPECT_EQ(StickPlaylistName("/media/usb/Music/", StickPlaylistStyle::CarM3u), "Music.m3u");
+  EXPECT_EQ(StickPlaylistName("/media/usb/Music//", StickPlaylistStyle::M3u8), "Music.m3u8");
+  EXPECT_EQ(StickPlaylistName("/media/usb", StickPlaylistStyle::CarM3u), "usb.m3u");
+  EXPECT_EQ(StickPlaylistName("/", StickPlaylistStyle::CarM3u), "Playlist.m3u");
+}
+
+TEST(StickPlaylistText, ListsEachCopiedNameOnceInListOrder) {
+  const std::vector<std::string> targets = {"/s/M/b.mp3", "/s/M/a.mp3", "/s/M/b.mp3",
+                                            "/s/M/caf\xC3\xA9.mp3"};
+  EXPECT_EQ(StickPlaylistText(targets, StickPlaylistStyle::M3u8),
+            "#EXTM3U\nb.mp3\na.mp3\ncaf\xC3\xA9.mp3\n");
+  EXPECT_EQ(StickPlaylistText(targets, StickPlaylistStyle::CarM3u),
+            "b.mp3\r\na.mp3\r\ncaf\xC3\xA9.mp3\r\n");
+  EXPECT_EQ(NonAsciiNameCount(targets), 1u);
+  EXPECT_EQ(StickPlaylistText({}, StickPlaylistStyle::CarM3u), "");
+}
+
+TEST(WriteStickPlaylist, ReplacesAnOlderPlaylistAndNeverWritesThroughALink) {
+  TempDir dir;
+  WriteFile(dir / "Music/a.mp3", "ID3");
+  WriteFile(dir / "notes.txt", "keep");
+  ASSERT_EQ(symlink((dir / "notes.txt").c_str(), (dir / "Music/Music.m3u").c_str()), 0);
+  const std::string written =
+      WriteStickPlaylist(dir / "Music/", {dir / "Music/a.mp3"}, StickPlaylistStyle::CarM3u);
+  EXPECT_EQ(written, dir / "Music/Music.m3u");
+  EXPECT_FALSE(std::filesystem::is_symlink(written));
+  EXPECT_EQ(ReadFile(written), "a.mp3\r\n");
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "keep");
+}
+
+TEST(WriteStickPlaylist, AMissingFolderFails) {
+  TempDir dir;
+  EXPECT_THROW(WriteStickPlaylist(dir / "none/", {"a.mp3"}, StickPlaylistStyle::M3u8), IoError);
+}
+
+// The order the car plays is the order of the directory entries on the stick itself.
+TEST(WriteStickPlaylist, OnARealFatStickThePlaylistTakesTheLastSlotAfterTheSongs) {
+  TempDir dir;
+  FatStick stick(dir.path());
+  if (!stick.mounted()) GTEST_SKIP() << stick.refusal();
+  const std::vector<std::string> sources = {dir / "songs/zeta.mp3", dir / "songs/alpha.mp3",
+                                            dir / "songs/mid.mp3"};
+  for (const std::string& source : sources) WriteFile(source, "ID3 " + source);
+  const std::string folder = stick.root() + "/Music";
+  std::filesystem::create_directories(folder);
+
+  SystemFileCopier copier;
+  CopyJob job(sources, folder);
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
+  ASSERT_FALSE(job.Finish(copier).isError);
+  std::vector<std::string> targets;
+  for (std::size_t i = 0; i < job.Count(); ++i) targets.push_back(job.TargetPath(i));
+  WriteStickPlaylist(CopyTargetFolder(folder), targets, StickPlaylistStyle::CarM3u);
+  stick.Unmount();
+
+  EXPECT_EQ(stick.NamesOnDisk("/Music"),
+            (std::vector<std::string>{"zeta.mp3", "alpha.mp3", "mid.mp3", "Music.m3u"}));
+  EXPECT_EQ(stick.BytesOnDisk("/Music/Music.m3u"), "zeta.mp3\r\nalpha.mp3\r\nmid.mp3\r\n");
+}
+
+}  // namespace
+}  // namespace tunelot
