@@ -13,6 +13,7 @@
 #include "lists/list_order.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
+#include "sticks/stick_volumes.h"
 #include "widgets/arrow_button.h"
 #include "widgets/directory_edit.h"
 #include "widgets/file_list_view.h"
@@ -59,6 +60,9 @@ class TFormTunelot : public QMainWindow {
   QAction* SelectAll1;
   QAction* Copy1;
   QAction* Paste1;
+  QMenu* Stick1;
+  QMenu* OutputToStick1;
+  QMenu* RemoveSafely1;
   QMenu* Help1;
   QAction* HelpContents1;
   QAction* About1;
@@ -84,6 +88,8 @@ class TFormTunelot : public QMainWindow {
   QAction* Randomize1;
 
   ReportPrinter* PdtPrintDAT1;
+  // The output path box's folder button offers the sticks from this menu.
+  QMenu* SaveToMenu;
 
   // Event handlers.
   void FormCreate();
@@ -138,6 +144,16 @@ class TFormTunelot : public QMainWindow {
                            QString& errorText);
   void PdtPrintDAT1AfterOptionsLoaded(ReportPrinter& sender, ReportSettings& settings);
 
+  // Sticks: the stick list, what the output list takes on the output volume, safe removal.
+  void CreateStickActions();
+  void SaveToBrowseClick();
+  void ChooseStick(const Stick& stick);
+  void RefreshLabelSize();
+  // False when the user declines a copy that does not fit or passes a file system's limit.
+  bool ConfirmCopyFits(const std::string& outputPath);
+  void OfferSafeRemoval(const std::string& outputPath, bool copyFailed);
+  void RemoveStickSafely(const Stick& stick);
+
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
 
@@ -179,6 +195,7 @@ class TFormTunelot : public QMainWindow {
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;
   QDialog* aboutBox_ = nullptr;
+  std::unique_ptr<FileListObserver> outputWatch_;
 };
 
 }  // namespace tunelot

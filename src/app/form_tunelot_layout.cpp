@@ -66,6 +66,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   PdtPrintDAT1 = CreatePdtPrintDAT1();
   SetTabOrder();
   ConnectHandlers();
+  CreateStickActions();
   KeepWindowShortcuts();
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   move(6, 132);
@@ -147,6 +148,7 @@ void TFormTunelot::CreateMenus() {
   SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
   Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
+  Stick1 = Named(bar->addMenu("&Stick"), "Stick1");
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");
   About1 = MenuItem(Help1, "&About", "About1");

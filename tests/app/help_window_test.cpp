@@ -82,7 +82,7 @@ class HelpWindowTest : public QObject {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       paragraphs << block.text();
     }
-    QCOMPARE(paragraphs.size(), 20);
+    QCOMPARE(paragraphs.size(), 24);
     QCOMPARE(paragraphs[0], QString("Tunelot by ") + kMakerName + " " + address);
     QCOMPARE(paragraphs[1], QString("- Overview -"));
     QVERIFY(paragraphs[2].contains("12-volt") && paragraphs[2].contains("512 MB"));
@@ -91,8 +91,9 @@ class HelpWindowTest : public QObject {
     for (int step = 1; step <= 10; ++step) {
       QVERIFY(paragraphs[6 + step].startsWith(QString("%1.) ").arg(step)));
     }
-    QCOMPARE(paragraphs[18], QString(kMakerName) + " " + address);
-    QVERIFY(paragraphs[19].isEmpty());
+    QCOMPARE(paragraphs[17], QString("USB sticks"));
+    QCOMPARE(paragraphs[22], QString(kMakerName) + " " + address);
+    QVERIFY(paragraphs[23].isEmpty());
 
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       const bool last = block == document.lastBlock();
