@@ -115,7 +115,7 @@ class HelpWindowTest : public QObject {
                   format.foreground().color() == QColor(Qt::black));
         }
         const bool bold = block.blockNumber() <= 1 || block.blockNumber() == 6 ||
-                          block.blockNumber() == 18 || isAddress ||
+                          block.blockNumber() == 17 || block.blockNumber() == 22 || isAddress ||
                           QRegularExpression("^\\d+\\.\\)$").match(text).hasMatch();
         if (!text.isEmpty()) QCOMPARE(format.fontWeight() == QFont::Bold, bold);
       }
