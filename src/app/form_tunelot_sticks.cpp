@@ -54,6 +54,7 @@ QMenu* StickSubmenu(QMenu* parent, const QString& title, const char* name) {
 }  // namespace
 
 void TFormTunelot::CreateStickActions() {
+  Stick1->setAccessibleName("Stick");
   OutputToStick1 = StickSubmenu(Stick1, "&Output to Stick", "OutputToStick1");
   RemoveSafely1 = StickSubmenu(Stick1, "&Remove Safely", "RemoveSafely1");
   SaveToMenu = new QMenu(this);
