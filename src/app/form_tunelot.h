@@ -149,6 +149,7 @@ class TFormTunelot : public QMainWindow {
   void SaveToBrowseClick();
   void ChooseStick(const Stick& stick);
   void RefreshLabelSize();
+  void PlaceLabelSize();
   // False when the user declines a copy that does not fit or passes a file system's limit.
   bool ConfirmCopyFits(const std::string& outputPath);
   void OfferSafeRemoval(const std::string& outputPath, bool copyFailed);

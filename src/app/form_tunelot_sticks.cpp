@@ -1,6 +1,7 @@
 // The output volume: its free space, what of the output list fits on it, the random fill,
 // the stick list and safe removal.
 #include <QMenu>
+#include <algorithm>
 
 #include "app/form_tunelot.h"
 #include "lists/random_fill.h"
@@ -16,6 +17,7 @@ namespace tunelot {
 namespace {
 
 constexpr char kNoStickText[] = "No stick found";
+constexpr int kLabelSizeMargin = 6;
 
 std::vector<std::string> PathsOf(const FileList& list) {
   std::vector<std::string> paths;
@@ -119,6 +121,17 @@ void TFormTunelot::RefreshLabelSize() {
   }
   LabelSize->setText(ToQt(text));
   LabelSize->adjustSize();
+  PlaceLabelSize();
+}
+
+// The label starts at its designed place; a text too long for the rest of the window moves
+// it left, up to the output path's caption, rather than running off the window's edge.
+void TFormTunelot::PlaceLabelSize() {
+  const int designedLeft = 632;
+  const int rightEdge = LabelSize->parentWidget()->width() - kLabelSizeMargin;
+  const int captionEnd = SaveTo->captionLabel()->geometry().right() + kLabelSizeMargin;
+  LabelSize->move(std::max(captionEnd, std::min(designedLeft, rightEdge - LabelSize->width())),
+                  LabelSize->y());
 }
 
 void TFormTunelot::RandomizeSelection1Click() {

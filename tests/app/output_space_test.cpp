@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QtTest>
 #include <filesystem>
 
@@ -42,6 +43,26 @@ class OutputSpaceTest : public QObject {
 
     f.form->outputList().Clear();
     QCOMPARE(f.form->LabelSize->text(), QString("100.00 bytes free (4.00 KB total)"));
+  }
+
+  void ALongLabelMovesLeftToStayInsideTheWindow() {
+    FormFixture f;
+    TempDir dir;
+    WriteFile(dir / "a.mp3", std::string(60, 'a'));
+    QLabel* label = f.form->LabelSize;
+    const QWidget* client = label->parentWidget();
+    const int captionEnd = f.form->SaveTo->captionLabel()->geometry().right();
+
+    f.form->SaveTo->setText(QString::fromStdString(dir.path()));
+    QCOMPARE(label->x(), 632);
+
+    f.space.space = Clustered(std::int64_t{1234} << 30, 32768);
+    f.space.space.total = std::int64_t{1999} << 30;
+    f.form->outputList().Append(Entry(dir / "a.mp3"));
+    QVERIFY(label->text().endsWith("of your list fits"));
+    QVERIFY(label->x() > captionEnd);
+    QVERIFY(label->x() <= 632);
+    QVERIFY(label->geometry().right() < client->width() || label->x() == captionEnd + 6);
   }
 
   void ACopyThatDoesNotFitAsksFirstAndCopiesOnlyOnYes() {
