@@ -75,7 +75,7 @@ ServiceDrive DriveOf(const QString& path, const QVariantMap& drive) {
 }  // namespace
 
 UdisksClient::UdisksClient(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus), serviceWatcher_(nullptr) {
+    : QObject(parent), bus_(bus) {
   if (!bus_.isConnected()) return;
   RegisterTypes();
   for (const char* signal : {"InterfacesAdded", "InterfacesRemoved"}) {
@@ -84,10 +84,11 @@ UdisksClient::UdisksClient(const QDBusConnection& bus, QObject* parent)
   // Mounting and unmounting change a file system's mount points on an object that stays.
   bus_.connect(kService, QString(), "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
                SLOT(ObjectsChanged(QDBusMessage)));
-  serviceWatcher_ =
+  // The service may start after the window, or restart.
+  auto* service =
       new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
-  connect(serviceWatcher_, &QDBusServiceWatcher::serviceRegistered, this, &UdisksClient::Fetch);
-  connect(serviceWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, &UdisksClient::Forget);
+  connect(service, &QDBusServiceWatcher::serviceRegistered, this, &UdisksClient::Fetch);
+  connect(service, &QDBusServiceWatcher::serviceUnregistered, this, &UdisksClient::Forget);
   Fetch();
 }
 
@@ -126,15 +127,12 @@ void UdisksClient::TakeObjects(QDBusPendingCallWatcher* call) {
     if (object->contains(kDrive)) drives_.push_back(DriveOf(path, object->value(kDrive)));
   }
   sticks_ = OfferedSticks(blocks_, drives_);
-  emit sticksChanged();
 }
 
 void UdisksClient::Forget() {
-  const bool hadSticks = !sticks_.empty();
   blocks_.clear();
   drives_.clear();
   sticks_.clear();
-  if (hadSticks) emit sticksChanged();
 }
 
 QDBusMessage UdisksClient::CallAndWait(const QString& path, const QString& interface,

@@ -10,7 +10,6 @@
 #include "sticks/stick_volumes.h"
 
 class QDBusPendingCallWatcher;
-class QDBusServiceWatcher;
 
 namespace tunelot {
 
@@ -29,9 +28,6 @@ class UdisksClient : public QObject {
   // it worked, otherwise what to tell the user.
   std::optional<std::string> RemoveSafely(const Stick& stick);
 
- signals:
-  void sticksChanged();
-
  private slots:
   void ObjectsChanged(const QDBusMessage& message);
 
@@ -43,7 +39,6 @@ class UdisksClient : public QObject {
   QDBusMessage CallAndWait(const QString& path, const QString& interface, const QString& method);
 
   QDBusConnection bus_;
-  QDBusServiceWatcher* serviceWatcher_;
   bool fetching_ = false;
   bool fetchAgain_ = false;
   std::vector<ServiceBlock> blocks_;

@@ -138,6 +138,16 @@ class StickWindowTest : public QObject {
     QCOMPARE(f.udisks.CallLog(),
              (QStringList{"Unmount " + FakeUdisks::BlockPath("sdb") + " no-interaction",
                           "PowerOff " + FakeUdisks::DrivePath("sdb") + " no-interaction"}));
+    // Unmounted, the stick's file system is no longer offered.
+    QTRY_VERIFY(f.client.sticks().empty());
+  }
+
+  void AStickThatStartsAfterTheWindowAppears() {
+    StickFixture f;
+    if (!f.udisks.refusal().isEmpty()) QSKIP(qPrintable(f.udisks.refusal()));
+    QVERIFY(f.udisks.StartService());
+    f.udisks.AddStick("sdb", "MUSIC", QString::fromStdString(f.dir.path()), "FAT32", 1 << 30);
+    QTRY_COMPARE(f.client.sticks().size(), 1u);
   }
 
   void NoOfferWhenTheCopyFailedOrTheUserDeclines() {
