@@ -146,6 +146,7 @@ class TFormTunelot : public QMainWindow {
 
   // Sticks: the stick list, what the output list takes on the output volume, safe removal.
   void CreateStickActions();
+  void FillStickMenu(QMenu* menu, void (TFormTunelot::*onChoice)(const Stick&));
   void SaveToBrowseClick();
   void ChooseStick(const Stick& stick);
   void RefreshLabelSize();

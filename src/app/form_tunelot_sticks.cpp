@@ -62,26 +62,12 @@ void TFormTunelot::CreateStickActions() {
   SaveToMenu = new QMenu(this);
   SaveToMenu->setObjectName("SaveToMenu");
   SaveToMenu->setAccessibleName("Output folder choices");
-
-  auto fillWith = [this](QMenu* menu, void (TFormTunelot::*onChoice)(const Stick&)) {
-    menu->clear();
-    const std::vector<Stick> sticks =
-        services_.sticks != nullptr ? services_.sticks->sticks() : std::vector<Stick>{};
-    for (const Stick& stick : sticks) {
-      const VolumeSpace space = services_.spaceQuery->Query(stick.mountPoint);
-      QAction* item = menu->addAction(ToQt(StickMenuText(stick, space, UserNumberSeparators())));
-      connect(item, &QAction::triggered, this,
-              [this, stick, onChoice] { Run([&] { (this->*onChoice)(stick); }); });
-    }
-    if (sticks.empty()) menu->addAction(kNoStickText)->setEnabled(false);
-  };
-  auto chooseStick = &TFormTunelot::ChooseStick;
   connect(OutputToStick1, &QMenu::aboutToShow, this,
-          [=, this] { fillWith(OutputToStick1, chooseStick); });
+          [this] { FillStickMenu(OutputToStick1, &TFormTunelot::ChooseStick); });
   connect(RemoveSafely1, &QMenu::aboutToShow, this,
-          [=, this] { fillWith(RemoveSafely1, &TFormTunelot::RemoveStickSafely); });
-  connect(SaveToMenu, &QMenu::aboutToShow, this, [=, this] {
-    fillWith(SaveToMenu, chooseStick);
+          [this] { FillStickMenu(RemoveSafely1, &TFormTunelot::RemoveStickSafely); });
+  connect(SaveToMenu, &QMenu::aboutToShow, this, [this] {
+    FillStickMenu(SaveToMenu, &TFormTunelot::ChooseStick);
     SaveToMenu->addSeparator();
     connect(SaveToMenu->addAction("Other Folder..."), &QAction::triggered, SaveTo,
             &DirectoryEdit::Browse);
@@ -94,6 +80,20 @@ void TFormTunelot::CreateStickActions() {
   outputWatch_ = std::make_unique<EntriesWatch>(outputList_, [this] {
     if (!LabelSize->text().isEmpty()) Run([this] { RefreshLabelSize(); });
   });
+}
+
+// One entry for each stick as it is now, with its free space read afresh.
+void TFormTunelot::FillStickMenu(QMenu* menu, void (TFormTunelot::*onChoice)(const Stick&)) {
+  menu->clear();
+  const std::vector<Stick> sticks =
+      services_.sticks != nullptr ? services_.sticks->sticks() : std::vector<Stick>{};
+  for (const Stick& stick : sticks) {
+    const VolumeSpace space = services_.spaceQuery->Query(stick.mountPoint);
+    QAction* item = menu->addAction(ToQt(StickMenuText(stick, space, UserNumberSeparators())));
+    connect(item, &QAction::triggered, this,
+            [this, stick, onChoice] { Run([&] { (this->*onChoice)(stick); }); });
+  }
+  if (sticks.empty()) menu->addAction(kNoStickText)->setEnabled(false);
 }
 
 void TFormTunelot::SaveToBrowseClick() {
