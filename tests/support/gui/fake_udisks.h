@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
+
+#include <sys/prctl.h>
 
 namespace tunelot::testing {
 
@@ -17,6 +20,10 @@ namespace tunelot::testing {
 class FakeUdisks {
  public:
   FakeUdisks() {
+    for (QProcess* process : {&bus_, &mock_}) {
+      // A test that dies leaves no bus or service behind.
+      process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
     const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
     python_ = PythonWithDbusmock();
     if (daemon.isEmpty()) {
