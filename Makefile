@@ -17,6 +17,8 @@ TEST_PACKAGES += locales
 TEST_PACKAGES += poppler-utils
 # A font to print and lay out with; the tests hold with any font, but need one.
 TEST_PACKAGES += fonts-dejavu-core
+# The stick tests start a private D-Bus bus with a stand-in for UDisks2.
+TEST_PACKAGES += python3-dbusmock dbus
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 

@@ -10,6 +10,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/print_target.h"
 #include "widgets/shell.h"
+#include "widgets/udisks_client.h"
 
 namespace tunelot {
 namespace {
@@ -53,7 +54,9 @@ int RunTunelot(int argc, char** argv) {
   SystemFileCopier copier;
   SystemSpaceQuery spaceQuery;
   DesktopShell shell;
-  TFormTunelot form(FormServices{&dialogs, &copier, &spaceQuery, &shell}, version);
+  UdisksClient sticks(QDBusConnection::systemBus());
+  TFormTunelot form(FormServices{&dialogs, &copier, &spaceQuery, &shell, nullptr, &sticks},
+                    version);
   dialogs.SetOwner(&form);
   shell.SetOwner(&form);
   SystemPrintTarget printTarget;

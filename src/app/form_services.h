@@ -7,6 +7,7 @@ class FileCopier;
 class ReportInteraction;
 class Shell;
 class SpaceQuery;
+class UdisksClient;
 
 // The seams the main window talks through, so tests can put fakes in their place.
 struct FormServices {
@@ -16,6 +17,8 @@ struct FormServices {
   Shell* shell = nullptr;
   // nullptr: the print component's own preview and options windows.
   ReportInteraction* reportInteraction = nullptr;
+  // nullptr: no stick list and no safe removal, as without the desktop's disk service.
+  UdisksClient* sticks = nullptr;
 };
 
 }  // namespace tunelot

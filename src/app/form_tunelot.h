@@ -14,6 +14,7 @@
 #include "lists/status_line.h"
 #include "platform/collation.h"
 #include "playlists/playlist_format.h"
+#include "sticks/stick_volumes.h"
 #include "widgets/arrow_button.h"
 #include "widgets/directory_edit.h"
 #include "widgets/file_list_view.h"
@@ -69,6 +70,8 @@ class TFormTunelot : public QMainWindow {
   QMenu* PlaylistStyle1;
   QAction* PlaylistM3u81;
   QAction* PlaylistCarM3u1;
+  QMenu* OutputToStick1;
+  QMenu* RemoveSafely1;
   QMenu* Help1;
   QAction* HelpContents1;
   QAction* About1;
@@ -94,6 +97,8 @@ class TFormTunelot : public QMainWindow {
   QAction* Randomize1;
 
   ReportPrinter* PdtPrintDAT1;
+  // The output path box's folder button offers the sticks from this menu.
+  QMenu* SaveToMenu;
 
   // Event handlers.
   void FormCreate();
@@ -154,6 +159,18 @@ class TFormTunelot : public QMainWindow {
   // Takes a text/uri-list dropped from the file manager onto `list`.
   void DropFiles(FileListView* list, const std::string& uriList);
 
+  // Sticks: the stick list, what the output list takes on the output volume, safe removal.
+  void CreateStickActions();
+  void FillStickMenu(QMenu* menu, void (TFormTunelot::*onChoice)(const Stick&));
+  void SaveToBrowseClick();
+  void ChooseStick(const Stick& stick);
+  void RefreshLabelSize();
+  void PlaceLabelSize();
+  // False when the user declines a copy that does not fit or passes a file system's limit.
+  bool ConfirmCopyFits(const std::string& outputPath);
+  void OfferSafeRemoval(const std::string& outputPath, bool copyFailed);
+  void RemoveStickSafely(const Stick& stick);
+
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
 
@@ -204,6 +221,7 @@ class TFormTunelot : public QMainWindow {
   QDialog* helpWindow_ = nullptr;
   QDialog* aboutBox_ = nullptr;
   StickPlaylistSetting stickPlaylist_;
+  std::unique_ptr<FileListObserver> outputWatch_;
 };
 
 }  // namespace tunelot

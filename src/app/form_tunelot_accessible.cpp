@@ -11,6 +11,16 @@ namespace {
 // "&File" becomes "File menu".
 QString MenuName(const QMenu& menu) { return QString(menu.title()).remove('&') + " menu"; }
 
+// Names the menu and every submenu in it, whatever depth.
+void NameMenus(const QList<QAction*>& items) {
+  for (QAction* item : items) {
+    if (QMenu* menu = item->menu()) {
+      menu->setAccessibleName(MenuName(*menu));
+      NameMenus(menu->actions());
+    }
+  }
+}
+
 // The list's hint stays what a screen reader tells of it; its name says which list it is.
 void NameList(FileListView* list, const QString& name) {
   list->setAccessibleDescription(list->toolTip());
@@ -25,9 +35,7 @@ void TFormTunelot::NameForScreenReaders() {
   NameList(AdvListView2, "Output list");
   Gauge1->setAccessibleName("Copy progress");
   menuBar()->setAccessibleName("Main menu");
-  for (QAction* item : menuBar()->actions()) {
-    if (QMenu* menu = item->menu()) menu->setAccessibleName(MenuName(*menu));
-  }
+  NameMenus(menuBar()->actions());
   PopupMenu1->setAccessibleName("Input list menu");
   PopupMenu2->setAccessibleName("Output list menu");
 }

@@ -1,4 +1,4 @@
-// The copy job, and the output drive's free space with the random fill.
+// The copy job.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -6,10 +6,7 @@
 
 #include "actions/copy_job.h"
 #include "app/form_tunelot.h"
-#include "lists/random_fill.h"
-#include "lists/random_source.h"
 #include "platform/file_copy.h"
-#include "platform/volume_space.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_cursor.h"
@@ -48,6 +45,7 @@ void TFormTunelot::BitBtnCopyClick() {
     services_.dialogs->Information(ToQt(*refusal));
     return;
   }
+  if (!ConfirmCopyFits(outputPath)) return;
   copyRunning_ = true;
   SetScreenCursor(CursorShape::Hourglass);
   CopyJob job(PathsOf(outputList_), outputPath);
@@ -78,6 +76,7 @@ void TFormTunelot::BitBtnCopyClick() {
   } else {
     services_.dialogs->Information(ToQt(end.text));
   }
+  OfferSafeRemoval(outputPath, end.isError);
 }
 
 void TFormTunelot::closeEvent(QCloseEvent* event) {
@@ -87,19 +86,6 @@ void TFormTunelot::closeEvent(QCloseEvent* event) {
     return;
   }
   QMainWindow::closeEvent(event);
-}
-
-void TFormTunelot::SaveToChange() {
-  LabelSize->setText(ToQt(FreeSpaceLabelText(services_.spaceQuery->Query(FromQt(SaveTo->text())))));
-  LabelSize->adjustSize();
-}
-
-void TFormTunelot::RandomizeSelection1Click() {
-  ClockSeededRandom random;
-  if (const auto refusal = RandomizeSelection(inputList_, outputList_, FromQt(SaveTo->text()),
-                                              *services_.spaceQuery, random)) {
-    services_.dialogs->Information(ToQt(*refusal));
-  }
 }
 
 }  // namespace tunelot

@@ -62,11 +62,12 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   CreateControls();
   CreateMenus();
   CreateContextMenus();
-  NameForScreenReaders();
   PdtPrintDAT1 = CreatePdtPrintDAT1();
   SetTabOrder();
   ConnectHandlers();
   AcceptFileDrops();
+  CreateStickActions();
+  NameForScreenReaders();
   KeepWindowShortcuts();
   AnchorControls();
   PlaceOnScreen();
@@ -148,9 +149,7 @@ void TFormTunelot::CreateMenus() {
   SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
   Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
-  Stick1 = bar->addMenu("&Stick");
-  Stick1->setObjectName("Stick1");
-  Stick1->setAccessibleName("Stick");
+  Stick1 = Named(bar->addMenu("&Stick"), "Stick1");
   CreateStickPlaylistMenu();
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");

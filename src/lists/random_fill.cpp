@@ -6,28 +6,41 @@
 #include "lists/status_line.h"
 #include "lists/text_rules.h"
 #include "platform/file_size.h"
+#include "platform/path_style.h"
+#include "sticks/space_tally.h"
 
 namespace tunelot {
 namespace {
 
-std::int64_t TotalSize(const FileList& list) {
-  std::int64_t total = 0;
-  for (const Entry& entry : list.Entries()) total += FileSizeOf(entry.path);
-  return total;
+std::uint64_t SizeOf(const std::string& path) {
+  return static_cast<std::uint64_t>(FileSizeOf(path));
 }
 
-// Draws until every entry was tried or the first drawn file that fits no more.
-void PickUntilFull(FileList& input, std::int64_t free, std::int64_t total, RandomSource& random) {
+SpaceTally OutputListTally(const FileList& output, const VolumeSpace& volume) {
+  SpaceTally tally(volume);
+  for (const Entry& entry : output.Entries())
+    tally.Add(FileNamePart(entry.path), SizeOf(entry.path));
+  return tally;
+}
+
+// Draws until every entry was tried or the first drawn file that fits no more. Sizes count
+// as the volume counts them, whole clusters and directory entries, in unsigned sums that
+// stop at the largest count.
+void PickUntilFull(FileList& input, const VolumeSpace& volume, SpaceTally taken,
+                   RandomSource& random) {
+  const std::uint64_t free = AvailableBytes(volume);
   const std::size_t count = input.Count();
   std::unordered_set<std::size_t> tried;
-  while (total < free && tried.size() < count) {
+  while (taken.Needed() < free && tried.size() < count) {
     const std::size_t index = random.Below(count);
     if (!tried.insert(index).second) continue;
-    const std::int64_t size = FileSizeOf(input.At(index).path);
+    const std::string& path = input.At(index).path;
+    const std::string name = FileNamePart(path);
+    const std::uint64_t size = SizeOf(path);
     // A file that needs the whole free space or more can never fit; others still may.
-    if (size >= free) continue;
-    total += size;
-    if (total < free) input.SetSelected(index, true);
+    if (SpaceTally(volume).NeededWith(name, size) >= free) continue;
+    taken.Add(name, size);
+    if (taken.Needed() < free) input.SetSelected(index, true);
   }
 }
 
@@ -46,11 +59,11 @@ std::optional<std::string> RandomizeSelection(FileList& input, const FileList& o
                                               const std::string& outputPath, SpaceQuery& space,
                                               RandomSource& random) {
   if (IsBlank(outputPath)) return kNoOutputPathMessage;
-  const std::int64_t free = space.Query(outputPath).free;
-  const std::int64_t alreadyTaken = TotalSize(output);
+  const VolumeSpace volume = space.Query(outputPath);
+  const SpaceTally alreadyTaken = OutputListTally(output, volume);
   UpdateBracket bracket(input);
   input.ClearSelection();
-  PickUntilFull(input, free, alreadyTaken, random);
+  PickUntilFull(input, volume, alreadyTaken, random);
   return std::nullopt;
 }
 

@@ -18,7 +18,8 @@ std::string FreeSpaceLabelText(const VolumeSpace& space, const NumberSeparators&
 std::string FreeSpaceLabelText(const VolumeSpace& space);
 
 // Selects random input entries whose sizes, added to those of the output list's files, stay
-// below the free space of the output path's volume; every other input entry ends unselected.
+// below the free space of the output path's volume, each size counted as the volume takes it
+// (whole clusters, directory entries); every other input entry ends unselected.
 // Gives the refusal to show for a blank output path, leaving the selection as it was.
 // Throws FileOpenError from a file whose size cannot be read: from the output list before
 // the selection is touched, from a drawn input entry with the picks so far kept.

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 
 namespace tunelot {
 namespace {
@@ -31,6 +32,32 @@ std::optional<std::filesystem::path> StartingPath(const std::string& outputPath)
 // Missing steps are what a path still being typed has; any other refusal is a real failure.
 bool NamesNoFolderYet(int error) { return error == ENOENT || error == ENOTDIR; }
 
+constexpr long kFatMagic = 0x4d44;
+constexpr long kExFatMagic = 0x2011BAB0;
+
+FileSystemKind KindOf(const std::string& path, const struct statvfs& info) {
+  struct statfs kind {};
+  if (statfs(path.c_str(), &kind) != 0) return FileSystemKind::Other;
+  if (kind.f_type == kExFatMagic) return FileSystemKind::ExFat;
+  // On FAT the block count is the count of data clusters.
+  if (kind.f_type == kFatMagic) return FatKindOfClusterCount(info.f_blocks);
+  return FileSystemKind::Other;
+}
+
+// A mount point is a folder whose parent lies on another device, or "/" itself.
+bool IsVolumeRoot(const std::string& folder) {
+  struct stat self {};
+  struct stat parent {};
+  if (stat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+  if (stat((std::filesystem::path(folder) / "..").c_str(), &parent) != 0) return false;
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+bool ProbesTheFolderItself(const std::string& outputPath, const std::string& probe) {
+  std::error_code error;
+  return !IsBlank(outputPath) && std::filesystem::absolute(outputPath, error).string() == probe;
+}
+
 }  // namespace
 
 std::optional<std::string> VolumeProbePath(const std::string& outputPath) {
@@ -51,7 +78,19 @@ VolumeSpace SystemSpaceQuery::Query(const std::string& outputPath) {
   const std::optional<std::string> probe = VolumeProbePath(outputPath);
   struct statvfs info {};
   if (!probe || statvfs(probe->c_str(), &info) != 0) return {};
-  return {BlocksToBytes(info.f_bavail, info.f_frsize), BlocksToBytes(info.f_blocks, info.f_frsize)};
+  VolumeSpace space;
+  space.free = BlocksToBytes(info.f_bavail, info.f_frsize);
+  space.total = BlocksToBytes(info.f_blocks, info.f_frsize);
+  space.clusterSize = info.f_bsize == 0 ? 1 : info.f_bsize;
+  space.fileSystem = KindOf(*probe, info);
+  space.isVolumeRoot = ProbesTheFolderItself(outputPath, *probe) && IsVolumeRoot(*probe);
+  return space;
+}
+
+FileSystemKind FatKindOfClusterCount(std::uint64_t clusters) {
+  if (clusters < 4085) return FileSystemKind::Fat12;
+  if (clusters < 65525) return FileSystemKind::Fat16;
+  return FileSystemKind::Fat32;
 }
 
 std::int64_t BlocksToBytes(std::uint64_t blocks, std::uint64_t blockSize) {

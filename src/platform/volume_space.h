@@ -7,10 +7,18 @@
 
 namespace tunelot {
 
+// The file systems whose own way of counting space the program knows.
+enum class FileSystemKind { Other, Fat12, Fat16, Fat32, ExFat };
+
 // Bytes of a volume; -1 when the volume could not be queried.
 struct VolumeSpace {
   std::int64_t free = -1;
   std::int64_t total = -1;
+  // Every file takes whole units of this size: a cluster on FAT and exFAT.
+  std::uint64_t clusterSize = 1;
+  FileSystemKind fileSystem = FileSystemKind::Other;
+  // The output folder is the volume's top folder, which on FAT12 and FAT16 has a fixed size.
+  bool isVolumeRoot = false;
 };
 
 // Where the free and total space of the output path's volume come from; a seam so tests can
@@ -33,6 +41,9 @@ class SystemSpaceQuery : public SpaceQuery {
 // existing parent when steps of it do not exist yet; the current folder for a blank path.
 // Empty when the system refuses to look, for a name too long for instance.
 std::optional<std::string> VolumeProbePath(const std::string& outputPath);
+
+// FAT12, FAT16 or FAT32 by the number of data clusters, the rule that defines the three.
+FileSystemKind FatKindOfClusterCount(std::uint64_t clusters);
 
 // The bytes of `blocks` blocks of `blockSize` bytes, capped at the largest int64.
 std::int64_t BlocksToBytes(std::uint64_t blocks, std::uint64_t blockSize);

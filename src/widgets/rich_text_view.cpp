@@ -2,7 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <memory>
 #include <stdexcept>
 
@@ -21,6 +23,22 @@ std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& document, QPrinter&
   copy->setDocumentMargin(0);
   copy->setPageSize(page);
   return copy;
+}
+
+// Only the lines of this page, each on the page where its middle lies. The clip alone hides
+// the lines of a paragraph that goes on over the page break, but their text would still be
+// in the printed file, found by search and read aloud on the wrong page.
+void DrawLinesWithin(const QTextDocument& document, QPainter& painter, const QRectF& page) {
+  const QAbstractTextDocumentLayout* layout = document.documentLayout();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (!layout->blockBoundingRect(block).intersects(page)) continue;
+    const QTextLayout* text = block.layout();
+    for (int i = 0; i < text->lineCount(); ++i) {
+      const QTextLine line = text->lineAt(i);
+      const qreal middle = text->position().y() + line.rect().center().y();
+      if (middle >= page.top() && middle < page.bottom()) line.draw(&painter, text->position());
+    }
+  }
 }
 
 }  // namespace
@@ -48,10 +66,8 @@ void RichTextView::Print(QPrinter& printer, const QString& jobName) const {
     const QRectF shown(QPointF(0, index * page.height()), page);
     painter.save();
     painter.translate(0, -shown.top());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = shown;
     painter.setClipRect(shown);
-    copy->documentLayout()->draw(&painter, context);
+    DrawLinesWithin(*copy, painter, shown);
     painter.restore();
   }
   painter.end();

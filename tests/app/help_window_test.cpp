@@ -82,7 +82,6 @@ class HelpWindowTest : public QObject {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       paragraphs << block.text();
     }
-    QCOMPARE(paragraphs.size(), 27);
     QCOMPARE(paragraphs[0], QString("Tunelot by ") + kMakerName + " " + address);
     QCOMPARE(paragraphs[1], QString("- Overview -"));
     QVERIFY(paragraphs[2].contains("12-volt") && paragraphs[2].contains("512 MB"));
@@ -91,11 +90,19 @@ class HelpWindowTest : public QObject {
     for (int step = 1; step <= 10; ++step) {
       QVERIFY(paragraphs[6 + step].startsWith(QString("%1.) ").arg(step)));
     }
-    QVERIFY(paragraphs[18].isEmpty());
-    QCOMPARE(paragraphs[19], QString("Playlists"));
-    QVERIFY(paragraphs[22].contains("Write a playlist on the stick"));
-    QCOMPARE(paragraphs[25], QString(kMakerName) + " " + address);
-    QVERIFY(paragraphs[26].isEmpty());
+    // The sections after the guide, each after an empty paragraph, and the maker's line last.
+    const QStringList sections = {"USB sticks", "Playlists"};
+    int previous = 16;
+    for (const QString& section : sections) {
+      const int at = paragraphs.indexOf(section);
+      QVERIFY2(at > previous, qPrintable(section));
+      QVERIFY(paragraphs[at - 1].isEmpty());
+      previous = at;
+    }
+    QVERIFY(paragraphs.join(' ').contains("Write a playlist on the stick"));
+    QVERIFY(paragraphs[paragraphs.size() - 3].startsWith("That is all there is to it."));
+    QCOMPARE(paragraphs[paragraphs.size() - 2], QString(kMakerName) + " " + address);
+    QVERIFY(paragraphs.last().isEmpty());
 
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       const bool last = block == document.lastBlock();
@@ -117,7 +124,8 @@ class HelpWindowTest : public QObject {
                   format.foreground().color() == QColor(Qt::black));
         }
         const bool bold = block.blockNumber() <= 1 || block.blockNumber() == 6 ||
-                          block.blockNumber() == 19 || block.blockNumber() == 25 || isAddress ||
+                          sections.contains(block.text()) ||
+                          block.blockNumber() == paragraphs.size() - 2 || isAddress ||
                           QRegularExpression("^\\d+\\.\\)$").match(text).hasMatch();
         if (!text.isEmpty()) QCOMPARE(format.fontWeight() == QFont::Bold, bold);
       }

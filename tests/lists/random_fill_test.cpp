@@ -1,6 +1,9 @@
 #include "lists/random_fill.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -206,6 +209,127 @@ TEST(RandomizeSelectionTest, AMissingInputFileStopsWithThePicksSoFarKept) {
   // The bracket closed on the way out, so the change was told.
   EXPECT_EQ(counter.selections, 1);
   input.RemoveObserver(&counter);
+}
+
+class VolumeOf : public SpaceQuery {
+ public:
+  explicit VolumeOf(VolumeSpace volume) : volume_(volume) {}
+  VolumeSpace Query(const std::string&) override { return volume_; }
+
+ private:
+  VolumeSpace volume_;
+};
+
+VolumeSpace ClusteredVolume(std::int64_t free, std::uint64_t cluster,
+                            FileSystemKind kind = FileSystemKind::Other) {
+  VolumeSpace volume;
+  volume.free = free;
+  volume.total = free;
+  volume.clusterSize = cluster;
+  volume.fileSystem = kind;
+  return volume;
+}
+
+TEST(RandomizeSelectionTest, CountsEachFileInWholeClusters) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> outputSizes;
+    std::vector<std::size_t> draws;
+    std::vector<bool> selected;
+  };
+  // Free: three clusters of 4 KiB; every input file is 100 bytes.
+  const Case cases[] = {
+      {"two files of one cluster each fit, the third reaches the free space",
+       {},
+       {0, 1, 2},
+       {true, true, false, false, false}},
+      {"a one-byte output file takes a whole cluster",
+       {1},
+       {3, 4},
+       {false, false, false, true, false}},
+      {"an empty output file takes none", {0}, {3, 4, 0}, {false, false, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FileList input = ListOfSizes(dir, "in", {100, 100, 100, 100, 100});
+    const FileList output = ListOfSizes(dir, "out", c.outputSizes);
+    VolumeOf space(ClusteredVolume(3 * 4096, 4096));
+    ScriptedRandom random(c.draws);
+
+    RandomizeSelection(input, output, dir.path(), space, random);
+
+    EXPECT_EQ(SelectedFlags(input), c.selected);
+    EXPECT_EQ(random.used(), c.draws.size());
+  }
+}
+
+TEST(RandomizeSelectionTest, CountsTheDirectoryEntriesOfFat) {
+  TempDir dir;
+  FileList input = ListOfSizes(dir, "in", {100, 100, 100});
+  // A file's cluster and a directory cluster for its name fill two of the three clusters.
+  VolumeOf space(ClusteredVolume(3 * 512, 512, FileSystemKind::Fat32));
+  ScriptedRandom random({0, 1});
+
+  RandomizeSelection(input, FileList(), dir.path(), space, random);
+
+  EXPECT_EQ(SelectedFlags(input), (std::vector<bool>{true, false, false}));
+}
+
+// A sparse file in a folder of tmpfs, which allows files of exabytes.
+class SparseFolder {
+ public:
+  SparseFolder() {
+    char pattern[] = "/dev/shm/tunelot-sparse-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~SparseFolder() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  SparseFolder(const SparseFolder&) = delete;
+  SparseFolder& operator=(const SparseFolder&) = delete;
+
+  // Empty when the file system refuses the size.
+  std::string File(const std::string& name, std::uintmax_t size) const {
+    if (path_.empty()) return {};
+    const std::string file = path_ + "/" + name;
+    WriteFile(file, "");
+    std::error_code error;
+    std::filesystem::resize_file(file, size, error);
+    return error ? std::string() : file;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(RandomizeSelectionTest, SizesOfExabytesAddUpWithoutOverflow) {
+  constexpr std::uintmax_t kFiveEiB = std::uintmax_t{5} << 60;
+  SparseFolder sparse;
+  const std::string first = sparse.File("a.mp3", kFiveEiB);
+  const std::string second = sparse.File("b.mp3", kFiveEiB);
+  if (first.empty() || second.empty()) GTEST_SKIP() << "no tmpfs at /dev/shm for sparse files";
+  TempDir dir;
+  const std::int64_t largestFree = std::numeric_limits<std::int64_t>::max();
+
+  FileList output;
+  output.Append(Entry(first));
+  output.Append(Entry(second));
+  FileList input = ListOfSizes(dir, "in", {10});
+  VolumeOf space(ClusteredVolume(largestFree, 1));
+  ScriptedRandom noDraws({});
+  RandomizeSelection(input, output, dir.path(), space, noDraws);
+  EXPECT_EQ(SelectedFlags(input), (std::vector<bool>{false}));
+
+  FileList candidates;
+  candidates.Append(Entry(first));
+  candidates.Append(Entry(second));
+  candidates.Append(ListOfSizes(dir, "small", {10}).At(0));
+  ScriptedRandom draws({0, 1});
+  RandomizeSelection(candidates, FileList(), dir.path(), space, draws);
+  // Ten exabytes pass the largest free space a volume can report, and end the picks.
+  EXPECT_EQ(SelectedFlags(candidates), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(draws.used(), 2u);
 }
 
 TEST(FreeSpaceLabelTextTest, JoinsTheSizeTexts) {

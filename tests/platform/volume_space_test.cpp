@@ -5,8 +5,11 @@
 #include <limits>
 #include <string>
 
+#include <sys/statvfs.h>
+
 #include <gtest/gtest.h>
 
+#include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -66,6 +69,27 @@ TEST(SystemSpaceQueryTest, APathBeingTypedGivesItsParentsVolume) {
   // Free space moves with other writers on the volume; its size does not.
   EXPECT_EQ(query.Query(dir / "not/yet/there").total, folder.total);
   EXPECT_GT(query.Query("").total, 0);
+}
+
+TEST(SystemSpaceQueryTest, GivesTheClusterSizeAndWhetherTheFolderIsTheVolumesTop) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "sub");
+  struct statvfs info {};
+  ASSERT_EQ(statvfs(dir.path().c_str(), &info), 0);
+  SystemSpaceQuery query;
+
+  const VolumeSpace sub = query.Query(dir / "sub");
+  EXPECT_EQ(sub.clusterSize, info.f_bsize);
+  EXPECT_FALSE(sub.isVolumeRoot);
+  EXPECT_TRUE(query.Query("/").isVolumeRoot);
+  // A folder still being typed is not the top folder of the volume that holds its parent.
+  EXPECT_FALSE(query.Query("/not-there-yet").isVolumeRoot);
+
+  testing::ScratchVolume stick(dir / "stick", "1M");
+  if (!stick.mounted()) GTEST_SKIP() << stick.refusal();
+  EXPECT_TRUE(query.Query(dir / "stick").isVolumeRoot);
+  EXPECT_TRUE(query.Query(dir / "stick/").isVolumeRoot);
+  EXPECT_EQ(query.Query(dir / "stick").fileSystem, FileSystemKind::Other);
 }
 
 TEST(SystemSpaceQueryTest, AFailedQueryGivesMinusOneForBoth) {

@@ -1,0 +1,171 @@
+// The output volume: its free space, what of the output list fits on it, the random fill,
+// the stick list and safe removal.
+#include <QMenu>
+#include <algorithm>
+
+#include "app/form_tunelot.h"
+#include "lists/random_fill.h"
+#include "lists/random_source.h"
+#include "platform/volume_space.h"
+#include "sticks/copy_check.h"
+#include "widgets/dialogs.h"
+#include "widgets/qt_text.h"
+#include "widgets/screen_cursor.h"
+#include "widgets/udisks_client.h"
+
+namespace tunelot {
+namespace {
+
+constexpr char kNoStickText[] = "No stick found";
+constexpr int kLabelSizeMargin = 6;
+
+std::vector<std::string> PathsOf(const FileList& list) {
+  std::vector<std::string> paths;
+  paths.reserve(list.Count());
+  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
+  return paths;
+}
+
+// Calls back whenever the list's entries change.
+class EntriesWatch : public FileListObserver {
+ public:
+  EntriesWatch(FileList& list, std::function<void()> changed)
+      : list_(list), changed_(std::move(changed)) {
+    list_.AddObserver(this);
+  }
+  ~EntriesWatch() override { list_.RemoveObserver(this); }
+  EntriesWatch(const EntriesWatch&) = delete;
+  EntriesWatch& operator=(const EntriesWatch&) = delete;
+
+  void EntriesChanged() override { changed_(); }
+  void SelectionChanged() override {}
+  void ColumnsChanged() override {}
+
+ private:
+  FileList& list_;
+  std::function<void()> changed_;
+};
+
+QMenu* StickSubmenu(QMenu* parent, const QString& title, const char* name) {
+  QMenu* menu = parent->addMenu(title);
+  menu->setObjectName(name);
+  menu->setAccessibleName(QString(title).remove('&'));
+  return menu;
+}
+
+}  // namespace
+
+void TFormTunelot::CreateStickActions() {
+  Stick1->setAccessibleName("Stick");
+  OutputToStick1 = StickSubmenu(Stick1, "&Output to Stick", "OutputToStick1");
+  RemoveSafely1 = StickSubmenu(Stick1, "&Remove Safely", "RemoveSafely1");
+  SaveToMenu = new QMenu(this);
+  SaveToMenu->setObjectName("SaveToMenu");
+  SaveToMenu->setAccessibleName("Output folder choices");
+  connect(OutputToStick1, &QMenu::aboutToShow, this,
+          [this] { FillStickMenu(OutputToStick1, &TFormTunelot::ChooseStick); });
+  connect(RemoveSafely1, &QMenu::aboutToShow, this,
+          [this] { FillStickMenu(RemoveSafely1, &TFormTunelot::RemoveStickSafely); });
+  connect(SaveToMenu, &QMenu::aboutToShow, this, [this] {
+    FillStickMenu(SaveToMenu, &TFormTunelot::ChooseStick);
+    SaveToMenu->addSeparator();
+    connect(SaveToMenu->addAction("Other Folder..."), &QAction::triggered, SaveTo,
+            &DirectoryEdit::Browse);
+  });
+
+  // The folder button offers the sticks when there are any, and otherwise works as before.
+  disconnect(SaveTo->browseButton(), &QToolButton::clicked, SaveTo, nullptr);
+  connect(SaveTo->browseButton(), &QToolButton::clicked, this,
+          [this] { Run([this] { SaveToBrowseClick(); }); });
+  outputWatch_ = std::make_unique<EntriesWatch>(outputList_, [this] {
+    if (!LabelSize->text().isEmpty()) Run([this] { RefreshLabelSize(); });
+  });
+}
+
+// One entry for each stick as it is now, with its free space read afresh.
+void TFormTunelot::FillStickMenu(QMenu* menu, void (TFormTunelot::*onChoice)(const Stick&)) {
+  menu->clear();
+  const std::vector<Stick> sticks =
+      services_.sticks != nullptr ? services_.sticks->sticks() : std::vector<Stick>{};
+  for (const Stick& stick : sticks) {
+    const VolumeSpace space = services_.spaceQuery->Query(stick.mountPoint);
+    QAction* item = menu->addAction(ToQt(StickMenuText(stick, space, UserNumberSeparators())));
+    connect(item, &QAction::triggered, this,
+            [this, stick, onChoice] { Run([&] { (this->*onChoice)(stick); }); });
+  }
+  if (sticks.empty()) menu->addAction(kNoStickText)->setEnabled(false);
+}
+
+void TFormTunelot::SaveToBrowseClick() {
+  if (services_.sticks == nullptr || services_.sticks->sticks().empty()) {
+    SaveTo->Browse();
+    return;
+  }
+  const QToolButton* button = SaveTo->browseButton();
+  SaveToMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TFormTunelot::ChooseStick(const Stick& stick) { SaveTo->setText(ToQt(stick.mountPoint)); }
+
+void TFormTunelot::SaveToChange() { RefreshLabelSize(); }
+
+// Once the output list has entries the label also tells how much of it fits, counted as the
+// volume counts it.
+void TFormTunelot::RefreshLabelSize() {
+  const std::string outputPath = FromQt(SaveTo->text());
+  const VolumeSpace volume = services_.spaceQuery->Query(outputPath);
+  const NumberSeparators separators = UserNumberSeparators();
+  std::string text = FreeSpaceLabelText(volume, separators);
+  if (!outputList_.Empty() && volume.free >= 0) {
+    text += ", " + ListFitText(ListFitOfCopy(PathsOf(outputList_), outputPath, volume), separators);
+  }
+  LabelSize->setText(ToQt(text));
+  LabelSize->adjustSize();
+  PlaceLabelSize();
+}
+
+// The label starts at its designed place; a text too long for the rest of the window moves
+// it left, up to the output path's caption, rather than running off the window's edge.
+void TFormTunelot::PlaceLabelSize() {
+  const int designedLeft = 632;
+  const int rightEdge = LabelSize->parentWidget()->width() - kLabelSizeMargin;
+  const int captionEnd = SaveTo->captionLabel()->geometry().right() + kLabelSizeMargin;
+  LabelSize->move(std::max(captionEnd, std::min(designedLeft, rightEdge - LabelSize->width())),
+                  LabelSize->y());
+}
+
+void TFormTunelot::RandomizeSelection1Click() {
+  ClockSeededRandom random;
+  if (const auto refusal = RandomizeSelection(inputList_, outputList_, FromQt(SaveTo->text()),
+                                              *services_.spaceQuery, random)) {
+    services_.dialogs->Information(ToQt(*refusal));
+  }
+}
+
+bool TFormTunelot::ConfirmCopyFits(const std::string& outputPath) {
+  const std::optional<std::string> question =
+      CopyQuestion(PathsOf(outputList_), outputPath, services_.spaceQuery->Query(outputPath),
+                   UserNumberSeparators());
+  return !question || services_.dialogs->Confirm(ToQt(*question));
+}
+
+void TFormTunelot::OfferSafeRemoval(const std::string& outputPath, bool copyFailed) {
+  RefreshLabelSize();
+  if (copyFailed || services_.sticks == nullptr) return;
+  const std::optional<Stick> stick = StickHolding(services_.sticks->sticks(), outputPath);
+  if (stick && services_.dialogs->Confirm(kRemoveAfterCopyQuestion)) RemoveStickSafely(*stick);
+}
+
+void TFormTunelot::RemoveStickSafely(const Stick& stick) {
+  if (services_.sticks == nullptr) return;
+  SetScreenCursor(CursorShape::Hourglass);
+  const std::optional<std::string> refusal = services_.sticks->RemoveSafely(stick);
+  SetScreenCursor(CursorShape::Default);
+  if (refusal) {
+    services_.dialogs->Error(ToQt(*refusal));
+  } else {
+    services_.dialogs->Information(kStickRemovedMessage);
+  }
+}
+
+}  // namespace tunelot
