@@ -32,10 +32,28 @@ class RecordingCopier : public FileCopier {
     calls.push_back("flush " + folder);
     return !folderFlushFails;
   }
+  // Not recorded: asked before every file. Answers from the script, then `folder`.
+  std::optional<FileIdentity> FolderIdentity(const std::string&) override {
+    ++identityQuestions;
+    if (folderScript.empty()) return folder;
+    const std::optional<FileIdentity> next = folderScript.front();
+    folderScript.erase(folderScript.begin());
+    return next;
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    calls.push_back("time " + target);
+    times.push_back(seconds);
+    return failingTimes.count(target) == 0;
+  }
 
   std::vector<std::string> calls;
   std::set<std::string> failingSources;
+  std::set<std::string> failingTimes;
   bool folderFlushFails = false;
+  std::optional<FileIdentity> folder = FileIdentity{1, 2};
+  std::vector<std::optional<FileIdentity>> folderScript;
+  std::vector<std::int64_t> times;
+  int identityQuestions = 0;
 };
 
 TEST(CopyRefusalTest, RefusesOnlyBlankOutputPath) {

@@ -107,6 +107,12 @@ class ChangingCopier : public FileCopier {
     return system.CopyAndFlush(source, target);
   }
   bool FlushFolder(const std::string& folder) override { return system.FlushFolder(folder); }
+  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
+    return system.FolderIdentity(folder);
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    return system.SetModifiedTime(target, seconds);
+  }
 
   std::map<std::string, std::function<void()>> before;
   SystemFileCopier system;

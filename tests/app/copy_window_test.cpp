@@ -28,6 +28,12 @@ class WatchingCopier : public FileCopier {
     return real_.CopyAndFlush(source, target);
   }
   bool FlushFolder(const std::string& folder) override { return real_.FlushFolder(folder); }
+  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
+    return real_.FolderIdentity(folder);
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    return real_.SetModifiedTime(target, seconds);
+  }
 
   QStringList labels;
   QList<int> progress;
