@@ -79,7 +79,9 @@ bool CopyJob::IsStillTheStartFolder(FileCopier& copier) {
 void CopyJob::CopyOne(std::size_t index, FileCopier& copier) {
   const std::string target = TargetPath(index);
   ++attempted_;
-  if (IsStillTheStartFolder(copier) && copier.CopyAndFlush(sources_[index], target)) {
+  // Checked on both sides: a copy made after the folder changed went somewhere else.
+  if (IsStillTheStartFolder(copier) && copier.CopyAndFlush(sources_[index], target) &&
+      IsStillTheStartFolder(copier)) {
     copied_.push_back(index);
   } else {
     failedTargets_.push_back(target);
