@@ -119,6 +119,13 @@ std::vector<std::string> CopyJob::CopiedNames() const {
   return names;
 }
 
+std::vector<std::string> CopyJob::TargetNames() const {
+  std::vector<std::string> names;
+  names.reserve(Count());
+  for (std::size_t i = 0; i < Count(); ++i) names.push_back(TargetName(i));
+  return names;
+}
+
 CopyEndMessage RunCopyJob(const std::vector<std::string>& sources, const std::string& outputPath,
                           FileCopier& copier, CopyNaming naming) {
   CopyJob job(sources, outputPath, kNativePathStyle, naming);

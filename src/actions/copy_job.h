@@ -68,6 +68,8 @@ class CopyJob {
 
   // The names the copied files have in the output folder, in list order.
   std::vector<std::string> CopiedNames() const;
+  // The names every entry gets in the output folder, in list order.
+  std::vector<std::string> TargetNames() const;
 
  private:
   bool IsStillTheStartFolder(FileCopier& copier);

@@ -16,6 +16,8 @@ struct FormServices {
   Shell* shell = nullptr;
   // nullptr: the print component's own preview and options windows.
   ReportInteraction* reportInteraction = nullptr;
+  // nullptr: the copy settings' file in the user's configuration folder.
+  const char* stickSettingsFile = nullptr;
 };
 
 }  // namespace tunelot

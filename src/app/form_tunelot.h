@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "actions/copy_job.h"
 #include "app/form_services.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
@@ -49,6 +50,7 @@ class TFormTunelot : public QMainWindow {
   QLabel* Label3;
   QLabel* Label1;
   Gauge* Gauge1;
+  QPushButton* BitBtnStop;
 
   QMenu* File1;
   QAction* Open1;
@@ -59,6 +61,11 @@ class TFormTunelot : public QMainWindow {
   QAction* SelectAll1;
   QAction* Copy1;
   QAction* Paste1;
+  QMenu* Stick1;
+  QAction* NumberTheFileNames1;
+  QAction* DateFilesInListOrder1;
+  QAction* N4;
+  QAction* CheckOrderOnTheStick1;
   QMenu* Help1;
   QAction* HelpContents1;
   QAction* About1;
@@ -92,6 +99,10 @@ class TFormTunelot : public QMainWindow {
   void ReadFromKeyPress(int key);
   void SaveToChange();
   void BitBtnCopyClick();
+  void BitBtnStopClick();
+  void NumberTheFileNames1Click();
+  void DateFilesInListOrder1Click();
+  void CheckOrderOnTheStick1Click();
   void fcShapeBtnMoveToOutputClick();
   void fcShapeBtnMoveToInputClick();
   void fcShapeBtnUpClick();
@@ -165,6 +176,15 @@ class TFormTunelot : public QMainWindow {
   FileListView* FocusedList() const;
   ReportPrinter* CreatePdtPrintDAT1();
   void PrintList(const FileList& list, const QString& emptyMessage);
+  QPushButton* CreateStopButton(QWidget* client);
+  void CreateStickMenu();
+  void SaveCopyNaming();
+  void OfferToEmptyOutputFolder(const std::string& outputPath);
+  CopyEndMessage CopyShowingProgress(CopyJob& job);
+  void ShowCopyProgress(const CopyJob& job);
+  void HideCopyProgress();
+  void ShowCopyEndMessage(const CopyEndMessage& end);
+  void CheckOrderAfterCopy(const CopyJob& job);
 
   FormServices services_;
   QString versionString_;
@@ -175,6 +195,9 @@ class TFormTunelot : public QMainWindow {
   HeaderSortState outputSort_;
   bool copyRunning_ = false;
   bool closeRequested_ = false;
+  bool stopRequested_ = false;
+  QString stickSettingsFile_;
+  CopyNaming copyNaming_;
   QString lastOpenName_;
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;

@@ -68,4 +68,10 @@ std::string OrderKeptText(std::size_t count) {
          " file(s) of the output list stand in list order in the output folder.";
 }
 
+OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed) {
+  if (listed.empty()) return {false, "The output list holds no files to check."};
+  if (const auto problem = StickOrderProblem(folder, listed)) return {false, *problem};
+  return {true, OrderKeptText(FirstOccurrences(listed).size())};
+}
+
 }  // namespace tunelot

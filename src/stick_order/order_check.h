@@ -32,4 +32,15 @@ std::optional<std::string> StickOrderProblem(const std::string& folder,
 // The answer of the check run on its own when the order holds.
 std::string OrderKeptText(std::size_t count);
 
+// What the check run on its own reports: whether the order is kept, and the text.
+struct OrderReport {
+  bool kept;
+  std::string text;
+
+  bool operator==(const OrderReport&) const = default;
+};
+
+// The check run on its own, for the names the list's files get in `folder`.
+OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed);
+
 }  // namespace tunelot

@@ -45,6 +45,15 @@ class WatchingCopier : public FileCopier {
   SystemFileCopier real_;
 };
 
+// The boxes shown, without the order check's note: a plain folder's order is the file
+// system's own (the check itself is tested on FAT).
+QStringList WithoutOrderNote(QStringList log) {
+  log.removeIf([](const QString& box) {
+    return box.startsWith("information: The player will not play the files in the order");
+  });
+  return log;
+}
+
 struct CopyFixture {
   CopyFixture()
       : form(std::make_unique<TFormTunelot>(FormServices{&dialogs, &watcher, &space}, "1.0.0.3")) {
@@ -87,7 +96,7 @@ class CopyWindowTest : public QObject {
     form.SaveTo->setText(QString::fromStdString(dir / "stick"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
 
-    QCOMPARE(fixture.dialogs.Log(),
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy completed. 3 file(s) copied."}));
     QStringList expectedLabels;
     for (int i = 0; i < names.size(); ++i) {
@@ -146,7 +155,7 @@ class CopyWindowTest : public QObject {
     };
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(fixture.watcher.labels.size(), 2);  // one job, both files
-    QCOMPARE(fixture.dialogs.Log(),
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy completed. 2 file(s) copied."}));
     QVERIFY(std::filesystem::exists(dir / "stick/2.mp3"));
   }
