@@ -6,7 +6,8 @@ BUILD_TEST ?= build-test
 JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev
-TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libgmock-dev locales poppler-utils
+TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libgmock-dev locales poppler-utils \
+                dosfstools fusefat mtools
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 

@@ -62,11 +62,12 @@ FileDescriptor OpenSource(const std::string& path, struct stat& info) {
   return fd;
 }
 
-// Opened without O_TRUNC: the old content goes only once the target is known not to be the
-// source itself. O_NOFOLLOW refuses a link at the target name; a file with further hard
-// links is refused too, since writing it would change the file under its other names.
-// Open for reading as well, so the copy can be read back. O_NONBLOCK keeps a FIFO target
-// from waiting for a reader.
+// Opened without O_TRUNC: the old content is written over and cut at the copy's end, so
+// it goes only once the target is known not to be the source itself (and FUSE's FAT
+// driver, which cannot grow a file it has emptied, still replaces larger files). O_NOFOLLOW refuses
+// a link at the target name; a file with further hard links is refused too, since writing it would
+// change the file under its other names. Open for reading as well, so the copy can be read back.
+// O_NONBLOCK keeps a FIFO target from waiting for a reader.
 FileDescriptor OpenTarget(const std::string& path, const struct stat& source) {
   FileDescriptor fd(
       open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
@@ -75,7 +76,6 @@ FileDescriptor OpenTarget(const std::string& path, const struct stat& source) {
   if (!IsRegularFile(fd.get(), info) || IsSameFile(info, source) || info.st_nlink > 1) {
     return FileDescriptor(-1);
   }
-  if (ftruncate(fd.get(), 0) != 0) return FileDescriptor(-1);
   return fd;
 }
 
@@ -139,10 +139,20 @@ bool Sync(int fd) {
   return true;
 }
 
-// The source's own time, to the nanosecond the file system keeps.
+// The source's own times, to the nanosecond the file system keeps. Both are set: FUSE's
+// FAT driver ignores a change of the modification time alone.
 bool KeepModifiedTime(int fd, const struct stat& sourceInfo) {
-  const timespec times[2] = {{0, UTIME_OMIT}, sourceInfo.st_mtim};
+  const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
   return futimens(fd, times) == 0;
+}
+
+// Cuts what is left of an older, longer file; a file no longer than the copy is left as
+// it is (FUSE's FAT driver refuses even a cut to the file's own size).
+bool CutOldTail(int fd, std::uint64_t copied) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return false;
+  if (static_cast<std::uint64_t>(info.st_size) <= copied) return true;
+  return ftruncate(fd, static_cast<off_t>(copied)) == 0;
 }
 
 // False leaves the target partly written.
@@ -152,6 +162,7 @@ bool WriteTarget(const FileDescriptor& from, FileDescriptor& to, const struct st
   if (!CopyContent(from.get(), to.get(), copied, watch)) return false;
   // A source cut short while it was read is no longer the song that was listed.
   if (copied < static_cast<std::uint64_t>(sourceInfo.st_size)) return false;
+  if (!CutOldTail(to.get(), copied)) return false;
   if (!KeepModifiedTime(to.get(), sourceInfo) || !Sync(to.get())) return false;
   if (watch != nullptr && !watch->Confirm(to.get())) return false;
   return to.Close();
@@ -195,10 +206,11 @@ std::optional<FileIdentity> SystemFileCopier::FolderIdentity(const std::string& 
 }
 
 // Not following a link: a target the job wrote is a regular file; a link put there since
-// must not carry the time elsewhere.
+// must not carry the time elsewhere. The access time goes with it, as above.
 bool SystemFileCopier::SetModifiedTime(const std::string& target, std::int64_t seconds) {
   if (!IsWholePath(target)) return false;
-  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  const timespec time{static_cast<time_t>(seconds), 0};
+  const timespec times[2] = {time, time};
   return utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
