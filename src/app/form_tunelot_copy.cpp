@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeySequence>
+#include <QShortcut>
 #include <thread>
 
 #include "actions/copy_job.h"
@@ -134,11 +135,14 @@ QPushButton* TFormTunelot::CreateStopButton(QWidget* client) {
   stop->setObjectName("BitBtnStop");
   stop->setToolTip("Stop copying after the current file (Esc)");
   stop->setAccessibleName(stop->text());
-  stop->setShortcut(QKeySequence(Qt::Key_Escape));
   // Beside the progress bar, at its right end.
   stop->setGeometry(934, 421, 43, 23);
   stop->hide();
   connect(stop, &QPushButton::clicked, this, [this] { Run([this] { BitBtnStopClick(); }); });
+  // Not the button's own shortcut, which clicks only after a short animation, by when the
+  // next file may have started. Bound to the button, it acts only while the button shows.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), stop);
+  connect(escape, &QShortcut::activated, this, [this] { Run([this] { BitBtnStopClick(); }); });
   return stop;
 }
 
