@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     tunelot::bench::RegisterListBenchmarks(data);
     tunelot::bench::RegisterExchangeBenchmarks(data);
     tunelot::bench::RegisterProcessBenchmarks(data);
+    tunelot::bench::RegisterReadBackBenchmarks(data);
     tunelot::bench::TableReporter reporter(
         locale, {std::string("`sort` puts the paths in the order of SortByCollation: ") +
                  (data.SortCommandAgrees() ? "yes." : "no.")});

@@ -32,5 +32,6 @@ double SecondsOf(Operation&& operation) {
 void RegisterListBenchmarks(const BenchData& data);
 void RegisterExchangeBenchmarks(const BenchData& data);
 void RegisterProcessBenchmarks(const BenchData& data);
+void RegisterReadBackBenchmarks(const BenchData& data);
 
 }  // namespace tunelot::bench
