@@ -1,4 +1,5 @@
-// The copy job, and the output drive's free space with the random fill.
+// The copy job, the order check on its own, and the output drive's free space with the
+// random fill.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -144,6 +145,18 @@ QPushButton* TFormTunelot::CreateStopButton(QWidget* client) {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), stop);
   connect(escape, &QShortcut::activated, this, [this] { Run([this] { BitBtnStopClick(); }); });
   return stop;
+}
+
+// Checks the names the output list's files get in the output folder, as a copy would
+// name them now, without copying.
+void TFormTunelot::CheckOrderOnTheStick1Click() {
+  const std::string outputPath = FromQt(SaveTo->text());
+  if (const auto refusal = CopyRefusal(outputPath)) {
+    services_.dialogs->Information(ToQt(*refusal));
+    return;
+  }
+  const CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, copyNaming_);
+  services_.dialogs->Information(ToQt(CheckStickOrder(job.TargetFolder(), job.TargetNames()).text));
 }
 
 void TFormTunelot::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,9 @@
-// The Stick menu: how copies are named and dated, and the order check on its own.
+// The Stick menu and the copy settings it holds.
 #include <QMenuBar>
 #include <stdexcept>
 
-#include "actions/copy_job.h"
 #include "app/form_tunelot.h"
-#include "stick_order/order_check.h"
 #include "widgets/dialogs.h"
-#include "widgets/qt_text.h"
 #include "widgets/stick_settings.h"
 
 namespace tunelot {
@@ -17,13 +14,6 @@ QAction* StickItem(QMenu* menu, const QString& caption, const char* name, bool c
   action->setObjectName(name);
   action->setCheckable(checkable);
   return action;
-}
-
-std::vector<std::string> PathsOf(const FileList& list) {
-  std::vector<std::string> paths;
-  paths.reserve(list.Count());
-  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
-  return paths;
 }
 
 }  // namespace
@@ -74,18 +64,6 @@ void TFormTunelot::SaveCopyNaming() {
   } catch (const std::runtime_error& error) {
     services_.dialogs->Error(QString::fromLocal8Bit(error.what()));
   }
-}
-
-// Checks the names the output list's files get in the output folder, as a copy would
-// name them now, without copying.
-void TFormTunelot::CheckOrderOnTheStick1Click() {
-  const std::string outputPath = FromQt(SaveTo->text());
-  if (const auto refusal = CopyRefusal(outputPath)) {
-    services_.dialogs->Information(ToQt(*refusal));
-    return;
-  }
-  const CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, copyNaming_);
-  services_.dialogs->Information(ToQt(CheckStickOrder(job.TargetFolder(), job.TargetNames()).text));
 }
 
 }  // namespace tunelot

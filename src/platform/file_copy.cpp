@@ -170,13 +170,6 @@ bool WriteTarget(const FileDescriptor& from, FileDescriptor& to, const struct st
 
 }  // namespace
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat info {};
-  if (!IsWholePath(path) || stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino)};
-}
-
 bool SystemFileCopier::CopyAndFlush(const std::string& source, const std::string& target) {
   return CopyWatched(source, target, nullptr);
 }
@@ -201,8 +194,12 @@ bool SystemFileCopier::FlushFolder(const std::string& folder) {
   return fd.valid() && Sync(fd.get()) && fd.Close();
 }
 
+// Following links, as the copies' paths do.
 std::optional<FileIdentity> SystemFileCopier::FolderIdentity(const std::string& folder) {
-  return IdentityOf(folder);
+  struct stat info {};
+  if (!IsWholePath(folder) || stat(folder.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
 }
 
 // Not following a link: a target the job wrote is a regular file; a link put there since

@@ -15,9 +15,6 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of what `path` names now (following links); nullopt when it names nothing.
-std::optional<FileIdentity> IdentityOf(const std::string& path);
-
 // Writes one file into the output folder. A seam, so tests can record the calls and make
 // copies fail. Implementations keep no shared state: one copy may run on a worker thread.
 class FileCopier {

@@ -82,7 +82,7 @@ class HelpWindowTest : public QObject {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       paragraphs << block.text();
     }
-    QCOMPARE(paragraphs.size(), 20);
+    QCOMPARE(paragraphs.size(), 28);
     QCOMPARE(paragraphs[0], QString("Tunelot by ") + kMakerName + " " + address);
     QCOMPARE(paragraphs[1], QString("- Overview -"));
     QVERIFY(paragraphs[2].contains("12-volt") && paragraphs[2].contains("512 MB"));
@@ -91,8 +91,11 @@ class HelpWindowTest : public QObject {
     for (int step = 1; step <= 10; ++step) {
       QVERIFY(paragraphs[6 + step].startsWith(QString("%1.) ").arg(step)));
     }
-    QCOMPARE(paragraphs[18], QString(kMakerName) + " " + address);
-    QVERIFY(paragraphs[19].isEmpty());
+    QVERIFY(paragraphs[17].isEmpty());
+    QCOMPARE(paragraphs[18], QString("Keeping the order on the stick"));
+    QVERIFY(paragraphs[24].isEmpty());
+    QCOMPARE(paragraphs[26], QString(kMakerName) + " " + address);
+    QVERIFY(paragraphs[27].isEmpty());
 
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       const bool last = block == document.lastBlock();
@@ -114,7 +117,7 @@ class HelpWindowTest : public QObject {
                   format.foreground().color() == QColor(Qt::black));
         }
         const bool bold = block.blockNumber() <= 1 || block.blockNumber() == 6 ||
-                          block.blockNumber() == 18 || isAddress ||
+                          block.blockNumber() == 18 || block.blockNumber() == 26 || isAddress ||
                           QRegularExpression("^\\d+\\.\\)$").match(text).hasMatch();
         if (!text.isEmpty()) QCOMPARE(format.fontWeight() == QFont::Bold, bold);
       }
