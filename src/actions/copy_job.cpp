@@ -63,6 +63,7 @@ std::string CopyJob::TargetName(std::size_t index) const {
 }
 
 std::string CopyJob::TargetPath(std::size_t index) const {
+  if (!naming_.numberNames) return CopyTargetPath(targetFolder_, sources_.at(index), style_);
   return targetFolder_ + TargetName(index);
 }
 

@@ -64,10 +64,11 @@ FileDescriptor OpenSource(const std::string& path, struct stat& info) {
 
 // Opened without O_TRUNC: the old content is written over and cut at the copy's end, so
 // it goes only once the target is known not to be the source itself (and FUSE's FAT
-// driver, which cannot grow a file it has emptied, still replaces larger files). O_NOFOLLOW refuses
-// a link at the target name; a file with further hard links is refused too, since writing it would
-// change the file under its other names. Open for reading as well, so the copy can be read back.
-// O_NONBLOCK keeps a FIFO target from waiting for a reader.
+// driver, which cannot grow a file it has emptied, still replaces larger files).
+// O_NOFOLLOW refuses a link at the target name; a file with further hard links is refused
+// too, since writing it would change the file under its other names. Open for reading as
+// well, so the copy can be read back. O_NONBLOCK keeps a FIFO target from waiting for a
+// reader.
 FileDescriptor OpenTarget(const std::string& path, const struct stat& source) {
   FileDescriptor fd(
       open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
