@@ -66,11 +66,12 @@ void TFormTunelot::BitBtnCopyClick() {
 }
 
 // Only asked when there is something to copy: the files already there would stand
-// between the new ones or keep places ahead of them.
+// between the new ones or keep places ahead of them. The list's own songs never go, also
+// when the output folder is where they come from.
 void TFormTunelot::OfferToEmptyOutputFolder(const std::string& outputPath) {
   if (outputList_.Count() == 0) return;
   const std::string folder = CopyTargetFolder(outputPath);
-  const FolderFiles files = FilesInFolder(folder);
+  const FolderFiles files = FilesInFolder(folder, PathsOf(outputList_));
   if (files.names.empty()) return;
   if (!services_.dialogs->Confirm(ToQt(EmptyingQuestion(files)))) return;
   if (const auto error = EmptyFolder(folder, files)) services_.dialogs->Error(ToQt(*error));

@@ -197,10 +197,7 @@ bool SystemFileCopier::FlushFolder(const std::string& folder) {
 
 // Following links, as the copies' paths do.
 std::optional<FileIdentity> SystemFileCopier::FolderIdentity(const std::string& folder) {
-  struct stat info {};
-  if (!IsWholePath(folder) || stat(folder.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino)};
+  return IdentityOf(folder);
 }
 
 // Not following a link: a target the job wrote is a regular file; a link put there since

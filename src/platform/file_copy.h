@@ -5,15 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace tunelot {
-
-// Which file a path leads to: the same device and inode are the same file or folder.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-
-  bool operator==(const FileIdentity&) const = default;
-};
 
 // Writes one file into the output folder. A seam, so tests can record the calls and make
 // copies fail. Implementations keep no shared state: one copy may run on a worker thread.

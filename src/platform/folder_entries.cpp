@@ -23,11 +23,13 @@ bool IsDotEntry(const char* name) {
 }
 
 DiskEntry DescribeEntry(int folderFd, const char* name) {
-  DiskEntry entry{name, false, 0};
+  DiskEntry entry{name, false, 0, {}};
   struct stat info {};
   if (fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
     entry.isFolder = S_ISDIR(info.st_mode);
     if (S_ISREG(info.st_mode)) entry.size = static_cast<std::uint64_t>(info.st_size);
+    entry.identity = {static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
   }
   return entry;
 }

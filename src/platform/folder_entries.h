@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 namespace tunelot {
 
 // One entry of a folder as the file system keeps it. Links are entries of their own, never
@@ -13,6 +15,7 @@ struct DiskEntry {
   std::string name;
   bool isFolder = false;
   std::uint64_t size = 0;  // of a regular file; 0 for anything else
+  FileIdentity identity;   // of the entry itself, a link's own
 
   bool operator==(const DiskEntry&) const = default;
 };

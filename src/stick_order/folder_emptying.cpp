@@ -1,5 +1,7 @@
 #include "stick_order/folder_emptying.h"
 
+#include <set>
+
 #include "lists/status_line.h"
 
 namespace tunelot {
@@ -9,20 +11,27 @@ constexpr std::size_t kNamesShown = 10;
 
 }  // namespace
 
-FolderFiles FilesAmong(const std::vector<DiskEntry>& entries) {
+FolderFiles FilesAmong(const std::vector<DiskEntry>& entries,
+                       const std::vector<FileIdentity>& kept) {
+  const std::set<FileIdentity> keptSet(kept.begin(), kept.end());
   FolderFiles files;
   for (const DiskEntry& entry : entries) {
-    if (entry.isFolder) continue;
+    if (entry.isFolder || keptSet.count(entry.identity) != 0) continue;
     files.names.push_back(entry.name);
     files.bytes += entry.size;
   }
   return files;
 }
 
-FolderFiles FilesInFolder(const std::string& folder) {
+FolderFiles FilesInFolder(const std::string& folder, const std::vector<std::string>& sources) {
   std::string error;
   const auto entries = ReadDiskEntries(folder, error);
-  return entries ? FilesAmong(*entries) : FolderFiles{};
+  if (!entries) return {};
+  std::vector<FileIdentity> kept;
+  for (const std::string& source : sources) {
+    if (const auto identity = IdentityOf(source)) kept.push_back(*identity);
+  }
+  return FilesAmong(*entries, kept);
 }
 
 std::string EmptyingQuestion(const FolderFiles& files) {

@@ -15,11 +15,14 @@ struct FolderFiles {
   std::uint64_t bytes = 0;
 };
 
-FolderFiles FilesAmong(const std::vector<DiskEntry>& entries);
+// The entries that are not folders, leaving out the files `kept` names: the sources of
+// the copy, when the output folder is where the songs come from.
+FolderFiles FilesAmong(const std::vector<DiskEntry>& entries,
+                       const std::vector<FileIdentity>& kept = {});
 
-// The files of `folder` that a copy would fall in between; none when it cannot be read
-// (the copy then reports its own failures).
-FolderFiles FilesInFolder(const std::string& folder);
+// The files of `folder` that a copy would fall in between, without the files of
+// `sources`; none when it cannot be read (the copy then reports its own failures).
+FolderFiles FilesInFolder(const std::string& folder, const std::vector<std::string>& sources = {});
 
 // The question asked before copying into a folder that holds files, naming them when
 // there are few.

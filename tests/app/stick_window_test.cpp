@@ -148,6 +148,22 @@ class StickWindowTest : public QObject {
     QCOMPARE(ReadFile(dir / "out/a.mp3"), std::string("song a.mp3"));
   }
 
+  void YesNeverRemovesTheListsOwnSongs() {
+    TempDir dir;
+    StickFixture fixture(dir / "settings.ini");
+    fixture.AddSongs(dir, {"a.mp3"});
+    WriteFile(dir / "in/other.mp3", "other");
+    fixture.form->SaveTo->setText(QString::fromStdString(dir / "in"));
+    fixture.dialogs.answers = {true};
+    QTest::mouseClick(fixture.form->BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.shown.front().text,
+             QString::fromStdString(EmptyingQuestion({{"other.mp3"}, 5})));
+    QCOMPARE(ReadFile(dir / "in/a.mp3"), std::string("song a.mp3"));
+    QVERIFY(!fs::exists(dir / "in/other.mp3"));
+    // Copying a song onto itself still fails as before.
+    QCOMPARE(fixture.dialogs.shown.back().kind, QString("error"));
+  }
+
   void NothingIsAskedWithoutFilesToCopyOrFilesInTheWay() {
     TempDir dir;
     StickFixture fixture(dir / "settings.ini");

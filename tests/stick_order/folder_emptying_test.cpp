@@ -82,6 +82,26 @@ TEST(FolderEmptyingTest, UnwritableFolderKeepsItsFilesAndSaysSo) {
   EXPECT_TRUE(Exists(dir / "out/a.mp3"));
 }
 
+// Copying from a folder into itself: emptying it first must not delete the songs.
+TEST(FolderEmptyingTest, TheCopysOwnSourcesAreNeverAmongTheFilesToRemove) {
+  TempDir dir;
+  WriteFile(dir / "music/a.mp3", "a");
+  WriteFile(dir / "music/b.mp3", "b");
+  WriteFile(dir / "music/old.mp3", "old");
+  WriteFile(dir / "elsewhere/c.mp3", "c");
+  ASSERT_EQ(link((dir / "elsewhere/c.mp3").c_str(), (dir / "music/c-too.mp3").c_str()), 0);
+  fs::create_symlink(dir / "music", dir / "music-link");
+  const FolderFiles files =
+      FilesInFolder(dir / "music", {dir / "music-link/a.mp3", dir / "music/b.mp3",
+                                    dir / "elsewhere/c.mp3", dir / "missing.mp3"});
+  EXPECT_EQ(files.names, std::vector<std::string>{"old.mp3"});
+  EXPECT_EQ(EmptyFolder(dir / "music", files), std::nullopt);
+  EXPECT_EQ(ReadFile(dir / "music/a.mp3"), "a");
+  EXPECT_EQ(ReadFile(dir / "music/b.mp3"), "b");
+  EXPECT_EQ(ReadFile(dir / "music/c-too.mp3"), "c");
+  EXPECT_FALSE(Exists(dir / "music/old.mp3"));
+}
+
 TEST(FolderEmptyingTest, MissingFolderHoldsNothingToAskAbout) {
   TempDir dir;
   EXPECT_TRUE(FilesInFolder(dir / "missing").names.empty());
