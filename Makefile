@@ -19,6 +19,8 @@ TEST_PACKAGES += poppler-utils
 TEST_PACKAGES += fonts-dejavu-core
 # The stick tests start a private D-Bus bus with a stand-in for UDisks2.
 TEST_PACKAGES += python3-dbusmock dbus
+# The FAT32 tests make, attach and mount a stick image and read its folder order.
+TEST_PACKAGES += dosfstools fusefat mtools
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 

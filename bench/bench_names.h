@@ -24,6 +24,7 @@ inline constexpr char kPlaylistSave[] = "playlist_save/tunelot";
 inline constexpr char kCopy[] = "copy/tunelot";
 inline constexpr char kCopyCommand[] = "copy/cp_sync";
 inline constexpr char kCopyLoop[] = "copy/bare_loop";
+inline constexpr char kCopyReadBack[] = "copy_read_back/tunelot";
 inline constexpr char kStartUp[] = "start_up/tunelot";
 inline constexpr char kStartUpBare[] = "start_up/bare_qt";
 inline constexpr char kWindowMemory[] = "memory_window/tunelot";

@@ -33,5 +33,6 @@ void RegisterListBenchmarks(const BenchData& data);
 void RegisterExchangeBenchmarks(const BenchData& data);
 void RegisterPlaylistBenchmarks(const BenchData& data);
 void RegisterProcessBenchmarks(const BenchData& data);
+void RegisterReadBackBenchmarks(const BenchData& data);
 
 }  // namespace tunelot::bench

@@ -7,6 +7,7 @@
 #include "platform/file_copy.h"
 #include "platform/version_record.h"
 #include "platform/volume_space.h"
+#include "stick_order/read_back.h"
 #include "widgets/dialogs.h"
 #include "widgets/print_target.h"
 #include "widgets/shell.h"
@@ -51,7 +52,7 @@ int RunTunelot(int argc, char** argv) {
 
   QtDialogs dialogs;
   application.SetErrorReport(&dialogs);
-  SystemFileCopier copier;
+  ReadBackCopier copier;
   SystemSpaceQuery spaceQuery;
   DesktopShell shell;
   UdisksClient sticks(QDBusConnection::systemBus());

@@ -19,6 +19,8 @@ struct FormServices {
   ReportInteraction* reportInteraction = nullptr;
   // nullptr: no stick list and no safe removal, as without the desktop's disk service.
   UdisksClient* sticks = nullptr;
+  // nullptr: the copy settings' file in the user's configuration folder.
+  const char* stickSettingsFile = nullptr;
 };
 
 }  // namespace tunelot

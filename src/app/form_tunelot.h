@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "actions/copy_job.h"
 #include "app/form_services.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
@@ -55,6 +56,7 @@ class TFormTunelot : public QMainWindow {
   QLabel* Label3;
   QLabel* Label1;
   Gauge* Gauge1;
+  QPushButton* BitBtnStop;
 
   QMenu* File1;
   QAction* Open1;
@@ -72,6 +74,10 @@ class TFormTunelot : public QMainWindow {
   QAction* PlaylistCarM3u1;
   QMenu* OutputToStick1;
   QMenu* RemoveSafely1;
+  QAction* NumberTheFileNames1;
+  QAction* DateFilesInListOrder1;
+  QAction* N4;
+  QAction* CheckOrderOnTheStick1;
   QMenu* Help1;
   QAction* HelpContents1;
   QAction* About1;
@@ -107,6 +113,10 @@ class TFormTunelot : public QMainWindow {
   void ReadFromKeyPress(int key);
   void SaveToChange();
   void BitBtnCopyClick();
+  void BitBtnStopClick();
+  void NumberTheFileNames1Click();
+  void DateFilesInListOrder1Click();
+  void CheckOrderOnTheStick1Click();
   void fcShapeBtnMoveToOutputClick();
   void fcShapeBtnMoveToInputClick();
   void fcShapeBtnUpClick();
@@ -166,6 +176,8 @@ class TFormTunelot : public QMainWindow {
   void ChooseStick(const Stick& stick);
   void RefreshLabelSize();
   void PlaceLabelSize();
+  // How much wider the window's client area is than its designed width.
+  int ExtraClientWidth() const;
   // False when the user declines a copy that does not fit or passes a file system's limit.
   bool ConfirmCopyFits(const std::string& outputPath);
   void OfferSafeRemoval(const std::string& outputPath, bool copyFailed);
@@ -206,6 +218,15 @@ class TFormTunelot : public QMainWindow {
   void WritePlaylistOnStick(const CopyJob& job, CopyEndMessage& end);
   void AcceptFileDrops();
   void AddPlaylistSongs(const std::string& path);
+  QPushButton* CreateStopButton(QWidget* client);
+  void CreateStickMenu();
+  void SaveCopyNaming();
+  void OfferToEmptyOutputFolder(const std::string& outputPath);
+  CopyEndMessage CopyShowingProgress(CopyJob& job);
+  void ShowCopyProgress(const CopyJob& job);
+  void HideCopyProgress();
+  void ShowCopyEndMessage(const CopyEndMessage& end);
+  void CheckOrderAfterCopy(const CopyJob& job);
 
   FormServices services_;
   QString versionString_;
@@ -216,6 +237,9 @@ class TFormTunelot : public QMainWindow {
   HeaderSortState outputSort_;
   bool copyRunning_ = false;
   bool closeRequested_ = false;
+  bool stopRequested_ = false;
+  QString stickSettingsFile_;
+  CopyNaming copyNaming_;
   QString lastOpenName_;
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;

@@ -43,8 +43,13 @@ void TFormTunelot::AnchorControls() {
       {fcShapeBtnDown, {kAll, kHalf, kAll, kHalf}},
       {Label1, {kNone, kAll, kAll, kAll}},
       {Gauge1, {kNone, kAll, kAll, kAll}},
+      {BitBtnStop, {kAll, kAll, kAll, kAll}},
   };
   for (const auto& [control, anchoredEdges] : edges) anchors->Anchor(control, anchoredEdges);
+}
+
+int TFormTunelot::ExtraClientWidth() const {
+  return centralWidget()->width() - kClientSize.width();
 }
 
 // The designed size and place, or the largest size that fits the screen's free area and a

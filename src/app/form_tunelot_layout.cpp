@@ -135,6 +135,7 @@ void TFormTunelot::CreateControls() {
   // Between the lists' bottom edge (425) and the status lines, over the window's width.
   Gauge1->setGeometry(8, 425, 920, 15);
   Gauge1->hide();
+  BitBtnStop = CreateStopButton(client);
 }
 
 void TFormTunelot::CreateMenus() {
@@ -149,7 +150,7 @@ void TFormTunelot::CreateMenus() {
   SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
   Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
-  Stick1 = Named(bar->addMenu("&Stick"), "Stick1");
+  CreateStickMenu();
   CreateStickPlaylistMenu();
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");

@@ -35,13 +35,13 @@ std::string NonAsciiNotice(std::size_t count) {
 
 void TFormTunelot::CreateStickPlaylistMenu() {
   stickPlaylist_ = LoadStickPlaylistSetting(DefaultStickPlaylistFile());
-  WritePlaylist1 = Stick1->addAction("Write a playlist on the stick");
+  Stick1->addSeparator();
+  WritePlaylist1 = Stick1->addAction("&Write a playlist on the stick");
   WritePlaylist1->setObjectName("WritePlaylist1");
   WritePlaylist1->setCheckable(true);
   WritePlaylist1->setChecked(stickPlaylist_.enabled);
-  PlaylistStyle1 = Stick1->addMenu("Playlist style");
+  PlaylistStyle1 = Stick1->addMenu("Playlist st&yle");
   PlaylistStyle1->setObjectName("PlaylistStyle1");
-  PlaylistStyle1->setAccessibleName("Playlist style");
   auto* styles = new QActionGroup(PlaylistStyle1);
   PlaylistM3u81 = StyleItem(PlaylistStyle1, styles, "M3U8 (UTF-8)", "PlaylistM3u81");
   PlaylistCarM3u1 = StyleItem(PlaylistStyle1, styles, "Car M3U", "PlaylistCarM3u1");

@@ -9,6 +9,7 @@
 #include "platform/volume_space.h"
 #include "sticks/copy_check.h"
 #include "widgets/dialogs.h"
+#include "widgets/edge_anchors.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_cursor.h"
 #include "widgets/udisks_client.h"
@@ -49,14 +50,13 @@ class EntriesWatch : public FileListObserver {
 QMenu* StickSubmenu(QMenu* parent, const QString& title, const char* name) {
   QMenu* menu = parent->addMenu(title);
   menu->setObjectName(name);
-  menu->setAccessibleName(QString(title).remove('&'));
   return menu;
 }
 
 }  // namespace
 
 void TFormTunelot::CreateStickActions() {
-  Stick1->setAccessibleName("Stick");
+  Stick1->addSeparator();
   OutputToStick1 = StickSubmenu(Stick1, "&Output to Stick", "OutputToStick1");
   RemoveSafely1 = StickSubmenu(Stick1, "&Remove Safely", "RemoveSafely1");
   SaveToMenu = new QMenu(this);
@@ -124,10 +124,11 @@ void TFormTunelot::RefreshLabelSize() {
   PlaceLabelSize();
 }
 
-// The label starts at its designed place; a text too long for the rest of the window moves
-// it left, up to the output path's caption, rather than running off the window's edge.
+// The label starts at its designed place, which follows the output column's left edge; a
+// text too long for the rest of the window moves it left, up to the output path's caption,
+// rather than running off the window's edge.
 void TFormTunelot::PlaceLabelSize() {
-  const int designedLeft = 632;
+  const int designedLeft = 632 + EdgeAnchors::Shift(EdgeAnchors::Share::Half, ExtraClientWidth());
   const int rightEdge = LabelSize->parentWidget()->width() - kLabelSizeMargin;
   const int captionEnd = SaveTo->captionLabel()->geometry().right() + kLabelSizeMargin;
   LabelSize->move(std::max(captionEnd, std::min(designedLeft, rightEdge - LabelSize->width())),
@@ -150,7 +151,6 @@ bool TFormTunelot::ConfirmCopyFits(const std::string& outputPath) {
 }
 
 void TFormTunelot::OfferSafeRemoval(const std::string& outputPath, bool copyFailed) {
-  RefreshLabelSize();
   if (copyFailed || services_.sticks == nullptr) return;
   const std::optional<Stick> stick = StickHolding(services_.sticks->sticks(), outputPath);
   if (stick && services_.dialogs->Confirm(kRemoveAfterCopyQuestion)) RemoveStickSafely(*stick);

@@ -1,6 +1,8 @@
 #include "actions/copy_job.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -32,10 +34,28 @@ class RecordingCopier : public FileCopier {
     calls.push_back("flush " + folder);
     return !folderFlushFails;
   }
+  // Not recorded: asked before every file. Answers from the script, then `folder`.
+  std::optional<FileIdentity> FolderIdentity(const std::string&) override {
+    ++identityQuestions;
+    if (folderScript.empty()) return folder;
+    const std::optional<FileIdentity> next = folderScript.front();
+    folderScript.erase(folderScript.begin());
+    return next;
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    calls.push_back("time " + target);
+    times.push_back(seconds);
+    return failingTimes.count(target) == 0;
+  }
 
   std::vector<std::string> calls;
   std::set<std::string> failingSources;
+  std::set<std::string> failingTimes;
   bool folderFlushFails = false;
+  std::optional<FileIdentity> folder = FileIdentity{1, 2};
+  std::vector<std::optional<FileIdentity>> folderScript;
+  std::vector<std::int64_t> times;
+  int identityQuestions = 0;
 };
 
 TEST(CopyRefusalTest, RefusesOnlyBlankOutputPath) {
@@ -196,6 +216,96 @@ TEST(CopyJobTest, KeepsItsSnapshotAndRejectsIndexesPastIt) {
   EXPECT_THROW(job.TargetPath(2), std::out_of_range);
   EXPECT_THROW(job.CopyOne(2, copier), std::out_of_range);
   EXPECT_THAT(copier.calls, IsEmpty());
+}
+
+TEST(CopyJobTest, FolderThatIsNoLongerTheStartOneGetsNoFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<FileIdentity>> folders;  // as asked, two per file after the first
+    std::vector<std::string> failed;
+    std::size_t copies;
+  };
+  const FileIdentity start{1, 2};
+  const FileIdentity other{1, 3};
+  const Case cases[] = {
+      {"same throughout", {start, start, start, start, start}, {}, 3},
+      {"changed during the first file",
+       {start, other, other, other, other},
+       {"/out/a.mp3", "/out/b.mp3", "/out/c.mp3"},
+       1},
+      {"gone after the first",
+       {start, start, std::nullopt, std::nullopt, std::nullopt},
+       {"/out/b.mp3", "/out/c.mp3"},
+       1},
+      {"back again", {start, start, other, start, start}, {"/out/b.mp3"}, 2},
+      {"missing from the start", {std::nullopt, start, start, start, start}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CopyJob job({"/in/a.mp3", "/in/b.mp3", "/in/c.mp3"}, "/out", PathStyle::Posix);
+    RecordingCopier copier;
+    copier.folderScript = c.folders;
+    for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
+    std::size_t copies = 0;
+    for (const std::string& call : copier.calls) copies += call.rfind("copy ", 0) == 0;
+    EXPECT_EQ(copies, c.copies);
+    std::string text = "Error File(s): \r\n";
+    for (const std::string& target : c.failed) text += target + "\r\n";
+    EXPECT_EQ(job.Finish(copier).text,
+              c.failed.empty() ? "Copy completed. 3 file(s) copied." : text);
+  }
+}
+
+TEST(CopyJobTest, StoppedJobSaysHowManyWereCopiedAndThatTheRestWereNot) {
+  RecordingCopier copier;
+  copier.failingSources = {"/in/b.mp3"};
+  CopyJob job({"/in/a.mp3", "/in/b.mp3", "/in/c.mp3", "/in/d.mp3", "/in/e.mp3"}, "/out",
+              PathStyle::Posix);
+  job.CopyOne(0, copier);
+  EXPECT_EQ(job.Finish(copier),
+            (CopyEndMessage{
+                false, "Copy stopped. 1 file(s) copied; the other 4 file(s) were not copied."}));
+  CopyJob failing({"/in/a.mp3", "/in/b.mp3", "/in/c.mp3"}, "/out", PathStyle::Posix);
+  failing.CopyOne(0, copier);
+  failing.CopyOne(1, copier);
+  EXPECT_EQ(failing.Finish(copier),
+            (CopyEndMessage{true,
+                            "Error File(s): \r\n/out/b.mp3\r\nCopy stopped. 1 file(s) copied; "
+                            "the other 1 file(s) were not copied.\r\n"}));
+  EXPECT_EQ(failing.CopiedNames(), std::vector<std::string>{"a.mp3"});
+}
+
+TEST(CopyJobTest, NumberedNamesAndListOrderDates) {
+  std::vector<std::string> sources;
+  for (int i = 1; i <= 12; ++i) sources.push_back("/in/s" + std::to_string(i) + ".mp3");
+  CopyJob job(sources, "/out", PathStyle::Posix, CopyNaming{true, true});
+  EXPECT_EQ(job.TargetPath(0), "/out/01 s1.mp3");
+  EXPECT_EQ(job.TargetPath(11), "/out/12 s12.mp3");
+  RecordingCopier copier;
+  copier.failingSources = {"/in/s2.mp3"};
+  copier.failingTimes = {"/out/05 s5.mp3"};
+  const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
+  const CopyEndMessage end = job.Finish(copier);
+  EXPECT_EQ(end.text, "Error File(s): \r\n/out/02 s2.mp3\r\n/out/05 s5.mp3\r\n");
+  ASSERT_EQ(copier.times.size(), 11u);
+  for (std::size_t i = 1; i < copier.times.size(); ++i) {
+    EXPECT_EQ(copier.times[i] - copier.times[i - 1], 2);
+  }
+  EXPECT_GE(copier.times.back(), before);
+  EXPECT_EQ(copier.calls[12], "time /out/01 s1.mp3");
+  EXPECT_EQ(copier.calls[13], "time /out/03 s3.mp3");
+  EXPECT_EQ(copier.calls.back(), "flush /out/");
+  EXPECT_EQ(job.CopiedNames().front(), "01 s1.mp3");
+  EXPECT_EQ(job.CopiedNames().size(), 11u);
+}
+
+TEST(CopyJobTest, WithoutTheDateSettingNoTimeIsSet) {
+  RecordingCopier copier;
+  RunCopyJob({"/in/a.mp3"}, "/out", copier, CopyNaming{true, false});
+  EXPECT_THAT(copier.calls, ElementsAre("copy /in/a.mp3 -> /out/1 a.mp3", "flush /out/"));
 }
 
 class RealCopyJobTest : public ::testing::Test {

@@ -107,6 +107,12 @@ class ChangingCopier : public FileCopier {
     return system.CopyAndFlush(source, target);
   }
   bool FlushFolder(const std::string& folder) override { return system.FlushFolder(folder); }
+  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
+    return system.FolderIdentity(folder);
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    return system.SetModifiedTime(target, seconds);
+  }
 
   std::map<std::string, std::function<void()>> before;
   SystemFileCopier system;
@@ -259,6 +265,57 @@ TEST_F(HostileCopy, PathsWithANulByteNameNoFileAndOverwriteNothing) {
   ExpectFailed(RunCopyJob({song}, cutOutput, copier), {cutOutput + "/song.mp3"});
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "keep me");
   EXPECT_FALSE(Exists(Out("song.mp3")));
+}
+
+// Links standing in the output folder once made the copy overwrite a source and a file
+// beside the folder while the end message told of success.
+TEST_F(HostileCopy, LinksInTheOutputFolderNeverCarryACopyOutside) {
+  const std::string b = Song("lib/b.mp3", 3000);
+  const std::string bBefore = ReadFile(b);
+  const std::string a = Song("x/a.mp3", 2000);
+  const std::string song = Song("x/song.mp3", 1000);
+  WriteFile(dir / "out/notes.txt", "notes");
+  fs::create_symlink("../lib/b.mp3", Out("a.mp3"));
+  fs::create_symlink("notes.txt", Out("song.mp3"));
+  ExpectFailed(RunCopyJob({a, b, song}, dir / "out", copier), {Out("a.mp3"), Out("song.mp3")});
+  EXPECT_EQ(ReadFile(b), bBefore);
+  EXPECT_EQ(ReadFile(Out("b.mp3")), bBefore);
+  EXPECT_EQ(ReadFile(dir / "out/notes.txt"), "notes");
+  EXPECT_TRUE(fs::is_symlink(Out("a.mp3")));
+  EXPECT_TRUE(fs::is_symlink(Out("song.mp3")));
+}
+
+TEST_F(HostileCopy, OutputFolderReplacedMidJobGetsNothingMore) {
+  const std::vector<std::string> sources = {Song("in/a.mp3", 100), Song("in/b.mp3", 200),
+                                            Song("in/c.mp3", 300)};
+  CopyJob job(sources, dir / "out");
+  job.CopyOne(0, copier);
+  fs::rename(dir / "out", dir / "moved");
+  fs::create_directory(dir / "out");
+  job.CopyOne(1, copier);
+  job.CopyOne(2, copier);
+  ExpectFailed(job.Finish(copier), {Out("b.mp3"), Out("c.mp3")});
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+  EXPECT_EQ(ReadFile(dir / "moved/a.mp3"), ReadFile(sources[0]));
+}
+
+// A stick unmounted lazily while the first file copies leaves its bare mount point, a
+// folder on the system's disk, under the same path.
+TEST_F(HostileCopy, StickUnmountedDuringTheFirstFileGetsNoFileOnTheSystemDisk) {
+  const std::string mountPoint = dir / "stick";
+  ScratchVolume stick(mountPoint, "4m");
+  if (!stick.mounted()) GTEST_SKIP() << stick.refusal();
+  const std::vector<std::string> sources = {Song("in/a.mp3", 1000), Song("in/b.mp3", 2000),
+                                            Song("in/c.mp3", 3000)};
+  ChangingCopier changing;
+  changing.before[sources[0]] = [&] { stick.Detach(); };
+  CopyJob job(sources, mountPoint);
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, changing);
+  // The first file went to the bare folder; it is named as failed, and nothing follows it.
+  ExpectFailed(job.Finish(changing),
+               {mountPoint + "/a.mp3", mountPoint + "/b.mp3", mountPoint + "/c.mp3"});
+  EXPECT_FALSE(Exists(mountPoint + "/b.mp3"));
+  EXPECT_FALSE(Exists(mountPoint + "/c.mp3"));
 }
 
 TEST_F(HostileCopy, SmallVolumeListsEveryFileThatDidNotFitAndKeepsNoShortCopy) {

@@ -42,6 +42,12 @@ class ListeningCopier : public FileCopier {
     return real_.CopyAndFlush(source, target);
   }
   bool FlushFolder(const std::string& folder) override { return real_.FlushFolder(folder); }
+  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
+    return real_.FolderIdentity(folder);
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    return real_.SetModifiedTime(target, seconds);
+  }
 
   TFormTunelot* form = nullptr;
   QStringList heard;

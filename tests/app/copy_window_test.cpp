@@ -28,6 +28,12 @@ class WatchingCopier : public FileCopier {
     return real_.CopyAndFlush(source, target);
   }
   bool FlushFolder(const std::string& folder) override { return real_.FlushFolder(folder); }
+  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
+    return real_.FolderIdentity(folder);
+  }
+  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
+    return real_.SetModifiedTime(target, seconds);
+  }
 
   QStringList labels;
   QList<int> progress;
@@ -44,7 +50,19 @@ struct CopyFixture {
       : form(std::make_unique<TFormTunelot>(FormServices{&dialogs, &watcher, &space}, "1.0.0.3")) {
     watcher.form = form.get();
     form->show();
+    QApplication::setActiveWindow(form.get());
   }
+
+  // Songs named `names` in the output list, and an empty output folder in the path box.
+  void Prepare(const TempDir& dir, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      WriteFile(dir / name, name);
+      form->outputList().Append(Entry(dir / name));
+    }
+    std::filesystem::create_directory(dir / "stick");
+    form->SaveTo->setText(QString::fromStdString(dir / "stick"));
+  }
+
   FakeDialogs dialogs;
   FakeSpaceQuery space;
   WatchingCopier watcher;
@@ -81,7 +99,7 @@ class CopyWindowTest : public QObject {
     form.SaveTo->setText(QString::fromStdString(dir / "stick"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
 
-    QCOMPARE(fixture.dialogs.Log(),
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy completed. 3 file(s) copied."}));
     QStringList expectedLabels;
     for (int i = 0; i < names.size(); ++i) {
@@ -140,7 +158,7 @@ class CopyWindowTest : public QObject {
     };
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(fixture.watcher.labels.size(), 2);  // one job, both files
-    QCOMPARE(fixture.dialogs.Log(),
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy completed. 2 file(s) copied."}));
     QVERIFY(std::filesystem::exists(dir / "stick/2.mp3"));
   }
@@ -164,6 +182,65 @@ class CopyWindowTest : public QObject {
     QVERIFY(!std::filesystem::exists(dir / "stick/3.mp3"));
     QVERIFY(!form.isVisible());
     QVERIFY(fixture.dialogs.shown.empty());
+  }
+
+  void StopEndsTheJobAfterTheCurrentFile() {
+    TempDir dir;
+    CopyFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    fixture.Prepare(dir, {"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
+    QVERIFY(form.BitBtnStop->isHidden());
+    QList<bool> stopShown;
+    fixture.watcher.duringCopy = [&] {
+      stopShown << form.BitBtnStop->isVisible();
+      if (fixture.watcher.labels.size() == 2) {
+        QTest::mouseClick(form.BitBtnStop, Qt::LeftButton);
+      }
+    };
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(stopShown, QList<bool>({true, true}));
+    QCOMPARE(ReadFile(dir / "stick/2.mp3"), std::string("2.mp3"));
+    QVERIFY(!std::filesystem::exists(dir / "stick/3.mp3"));
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
+             QStringList({"information: Copy stopped. 2 file(s) copied; the other 2 file(s) "
+                          "were not copied."}));
+    QVERIFY(form.BitBtnStop->isHidden());
+    QVERIFY(form.Gauge1->isHidden());
+    QCOMPARE(form.BitBtnStop->accessibleName(), QString("Stop"));
+  }
+
+  void EscStopsTheJobAndTheNextJobRunsWhole() {
+    TempDir dir;
+    CopyFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    fixture.Prepare(dir, {"1.mp3", "2.mp3", "3.mp3"});
+    fixture.watcher.duringCopy = [&] { QTest::keyClick(form.AdvListView2, Qt::Key_Escape); };
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(fixture.watcher.labels.size(), 1);
+    fixture.watcher.duringCopy = nullptr;
+    QTest::keyClick(form.AdvListView2, Qt::Key_Escape);  // no job: nothing to stop
+    fixture.dialogs.answers = {false};
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(fixture.watcher.labels.size(), 4);
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
+             QStringList({"information: Copy stopped. 1 file(s) copied; the other 2 file(s) "
+                          "were not copied.",
+                          "confirm: " + fixture.dialogs.shown[1].text,
+                          "information: Copy completed. 3 file(s) copied."}));
+  }
+
+  void TheFreeSpaceLabelIsRefreshedWhenTheJobEnds() {
+    TempDir dir;
+    CopyFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    fixture.Prepare(dir, {"1.mp3"});
+    fixture.space.asked.clear();
+    fixture.watcher.duringCopy = [&] { fixture.space.space = {10, 2000}; };
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QVERIFY(!fixture.space.asked.empty());
+    QCOMPARE(fixture.space.asked.back(), dir / "stick");
+    QVERIFY(
+        form.LabelSize->text().startsWith(QString::fromStdString(FreeSpaceLabelText({10, 2000}))));
   }
 
   void TheFreeSpaceLabelFollowsTheTypedPath() {

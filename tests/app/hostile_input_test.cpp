@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "lists/status_line.h"
+#include "stick_order/folder_emptying.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
@@ -96,7 +97,8 @@ class HostileInputTest : public QObject {
     form.SaveTo->setText(Q(dir / "out"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(fixture.dialogs.Log(),
-             QStringList({"information: Copy completed. 1 file(s) copied."}));
+             QStringList({"confirm: " + Q(EmptyingQuestion(FolderFiles{{".keep"}, 0})),
+                          "information: Copy completed. 1 file(s) copied."}));
     QCOMPARE(ReadFile(dir / "out/a.mp3"), std::string("song"));
   }
 

@@ -142,7 +142,7 @@ class PlaylistWindowTest : public QObject {
       QVERIFY(!form.WritePlaylist1->isChecked());
       QVERIFY(!form.PlaylistStyle1->isEnabled());
       QVERIFY(form.PlaylistCarM3u1->isChecked());
-      QCOMPARE(form.WritePlaylist1->text(), QString("Write a playlist on the stick"));
+      QCOMPARE(form.WritePlaylist1->text(), QString("&Write a playlist on the stick"));
       QCOMPARE(form.PlaylistM3u81->text(), QString("M3U8 (UTF-8)"));
       QCOMPARE(form.PlaylistCarM3u1->text(), QString("Car M3U"));
       form.WritePlaylist1->trigger();
@@ -168,7 +168,7 @@ class PlaylistWindowTest : public QObject {
     form.SaveTo->setText(Q(dir / "stick/Music"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(ReadFile(dir / "stick/Music/Music.m3u"), "b.mp3\r\ncaf\xC3\xA9.mp3\r\na.mp3\r\n");
-    QCOMPARE(fixture.dialogs.Log(),
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy completed. 3 file(s) copied.\r\n\r\n1 name(s) in "
                           "the playlist are not plain ASCII and were written in UTF-8, which "
                           "some car players cannot read."}));
@@ -176,7 +176,7 @@ class PlaylistWindowTest : public QObject {
     form.PlaylistM3u81->trigger();
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(ReadFile(dir / "stick/Music/Music.m3u8"), "#EXTM3U\nb.mp3\ncaf\xC3\xA9.mp3\na.mp3\n");
-    QCOMPARE(fixture.dialogs.Log().last(),
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()).last(),
              QString("information: Copy completed. 3 file(s) copied."));
   }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,6 +135,59 @@ TEST(SystemFileCopierTest, RefusesCopyOntoSourceItselfAndKeepsIt) {
     EXPECT_FALSE(copier.CopyAndFlush(dir / "music/song.mp3", target));
     EXPECT_EQ(ReadFile(dir / "music/song.mp3"), content);
   }
+}
+
+TEST(SystemFileCopierTest, KeepsTheSourcesModificationTime) {
+  TempDir dir;
+  WriteFile(dir / "song.mp3", "music");
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'500'000'001, 250'000'000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "song.mp3").c_str(), times, 0), 0);
+  SystemFileCopier copier;
+  ASSERT_TRUE(copier.CopyAndFlush(dir / "song.mp3", dir / "copy.mp3"));
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "copy.mp3").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, 1'500'000'001);
+  EXPECT_EQ(info.st_mtim.tv_nsec, 250'000'000);
+  EXPECT_TRUE(copier.SetModifiedTime(dir / "copy.mp3", 1'600'000'000));
+  ASSERT_EQ(stat((dir / "copy.mp3").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, 1'600'000'000);
+}
+
+// A link or a shared inode at the target name would carry the copy outside the folder.
+TEST(SystemFileCopierTest, RefusesLinksAtTheTargetNameAndLeavesThemAlone) {
+  TempDir dir;
+  WriteFile(dir / "song.mp3", "music");
+  WriteFile(dir / "notes.txt", "notes");
+  WriteFile(dir / "shared.txt", "shared");
+  std::filesystem::create_directory(dir / "out");
+  std::filesystem::create_symlink(dir / "notes.txt", dir / "out/link.mp3");
+  std::filesystem::create_symlink(dir / "nowhere.txt", dir / "out/dangling.mp3");
+  ASSERT_EQ(link((dir / "shared.txt").c_str(), (dir / "out/hard.mp3").c_str()), 0);
+  SystemFileCopier copier;
+  for (const char* name : {"link.mp3", "dangling.mp3", "hard.mp3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(copier.CopyAndFlush(dir / "song.mp3", dir / ("out/" + std::string(name))));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "out/link.mp3"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "out/dangling.mp3"));
+  EXPECT_FALSE(Exists(dir / "nowhere.txt"));
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "notes");
+  EXPECT_EQ(ReadFile(dir / "shared.txt"), "shared");
+}
+
+TEST(SystemFileCopierTest, FolderIdentityFollowsWhatThePathNames) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "one");
+  std::filesystem::create_directory(dir / "two");
+  SystemFileCopier copier;
+  const auto one = copier.FolderIdentity(dir / "one");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(copier.FolderIdentity(dir / "one/"), one);
+  EXPECT_NE(copier.FolderIdentity(dir / "two"), one);
+  std::filesystem::rename(dir / "one", dir / "gone");
+  std::filesystem::rename(dir / "two", dir / "one");
+  EXPECT_NE(copier.FolderIdentity(dir / "one"), one);
+  EXPECT_EQ(copier.FolderIdentity(dir / "missing"), std::nullopt);
 }
 
 TEST(SystemFileCopierTest, CopyCutShortByFileSizeLimitFails) {

@@ -71,4 +71,13 @@ class FakeDialogs : public Dialogs {
   }
 };
 
+// The boxes shown, without the order check's note: a plain folder's order is the file
+// system's own (the check itself is tested on FAT).
+inline QStringList WithoutOrderNote(QStringList log) {
+  log.removeIf([](const QString& box) {
+    return box.startsWith("information: The player will not play the files in the order");
+  });
+  return log;
+}
+
 }  // namespace tunelot::testing

@@ -1,0 +1,87 @@
+#include "stick_order/order_check.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/folder_entries.h"
+#include "support/temp_dir.h"
+
+namespace tunelot {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(FindOrderFaultTest, NamesWhatStandsWhereTheListedFileBelongs) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Names onDisk;
+    Names listed;
+    std::optional<OrderFault> fault;
+  };
+  const Case cases[] = {
+      {"in order", {"a", "b", "c"}, {"a", "b", "c"}, std::nullopt},
+      {"others before and after", {"x", "a", "b", "y"}, {"a", "b"}, std::nullopt},
+      {"nothing listed", {"x"}, {}, std::nullopt},
+      {"swapped", {"b", "a", "c"}, {"a", "b", "c"}, OrderFault{"b", "a"}},
+      {"other entry between", {"a", "notes.txt", "b"}, {"a", "b"}, OrderFault{"notes.txt", "b"}},
+      {"folder between", {"a", "Sub", "b"}, {"a", "b"}, OrderFault{"Sub", "b"}},
+      {"later one first", {"x", "c", "a", "b"}, {"a", "b", "c"}, OrderFault{"c", "a"}},
+      {"missing", {"a", "c"}, {"a", "b", "c"}, OrderFault{"c", "b"}},
+      {"missing at the end", {"a", "b"}, {"a", "b", "c"}, OrderFault{"", "c"}},
+      {"empty folder", {}, {"a"}, OrderFault{"", "a"}},
+      {"name listed twice keeps its first place", {"a", "b"}, {"a", "b", "a"}, std::nullopt},
+      {"case counts", {"A", "b"}, {"a", "b"}, OrderFault{"b", "a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindOrderFault(c.onDisk, c.listed), c.fault);
+  }
+}
+
+TEST(OrderFaultTextTest, SaysWhatIsWrongAndWhatToDo) {
+  EXPECT_EQ(OrderFaultText({"b.mp3", "a.mp3"}),
+            "The player will not play the files in the order of your list: in the output "
+            "folder, \"b.mp3\" stands where \"a.mp3\" belongs.\n\nTo put it right, copy again "
+            "and answer Yes when asked whether to remove the files already in the output "
+            "folder; move away any subfolder that stands between the files.");
+  EXPECT_NE(OrderFaultText({"", "c.mp3"}).find("\"c.mp3\" is not in the output folder."),
+            std::string::npos);
+}
+
+// A plain folder has no slot order of its own to rely on, so the check is held against
+// the order the system reports.
+TEST(StickOrderProblemTest, ReadsTheFolderInTheSystemsOrder) {
+  TempDir dir;
+  for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+    WriteFile(dir / ("out/" + std::string(name)), name);
+  std::string error;
+  const auto entries = ReadDiskEntries(dir / "out", error);
+  ASSERT_TRUE(entries);
+  std::vector<std::string> names;
+  for (const DiskEntry& entry : *entries) names.push_back(entry.name);
+  EXPECT_EQ(StickOrderProblem(dir / "out", names), std::nullopt);
+  std::reverse(names.begin(), names.end());
+  const auto problem = StickOrderProblem(dir / "out/", names);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(*problem, OrderFaultText({names[2], names[0]}));
+}
+
+TEST(StickOrderProblemTest, UnreadableFolderIsSaid) {
+  TempDir dir;
+  const auto problem = StickOrderProblem(dir / "missing", {"a.mp3"});
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(*problem, "The order on the stick could not be checked: the output folder " +
+                          dir / "missing" + " cannot be read (No such file or directory).");
+}
+
+TEST(OrderKeptTextTest, GivesTheCount) {
+  EXPECT_EQ(OrderKeptText(3),
+            "The 3 file(s) of the output list stand in list order in the output folder.");
+}
+
+}  // namespace
+}  // namespace tunelot
