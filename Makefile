@@ -5,7 +5,7 @@ BUILD_RUN  ?= build
 BUILD_TEST ?= build-test
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev
+RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
 TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libgmock-dev locales poppler-utils
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
@@ -29,7 +29,7 @@ build-test: deps-test
 deps-run:
 	@./tools/install-packages $(RUN_PACKAGES)
 
-# The locale test needs a locale with real collation rules besides C.
+# The benchmark runs `sort` under a locale with real collation rules besides C.
 deps-test:
 	@./tools/install-packages $(TEST_PACKAGES)
 	@locale -a 2>/dev/null | grep -qix 'en_US.utf8' || $(SUDO) localedef -i en_US -f UTF-8 en_US.UTF-8
@@ -37,7 +37,7 @@ deps-test:
 # Not part of the test run: each fuzz target for FUZZ_SECONDS (default 60) seconds.
 FUZZ_SECONDS ?= 60
 fuzz:
-	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build
+	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build libicu-dev
 	./tools/run-fuzz $(FUZZ_SECONDS)
 
 # Release-mode benchmarks, compared with the tools a user would reach for.
