@@ -26,7 +26,8 @@ bool HasExtension(std::string_view path, std::string_view extension,
 // what they lead to; links that lead nowhere are left out. Each folder is searched once,
 // under the first path that reaches it, so links back up or across the tree neither keep
 // the scan going nor list a folder's files twice. A folder that cannot be read adds
-// nothing, silently.
+// nothing, silently. A few file descriptors suffice at any depth, so a deep tree is
+// listed whole also under a low limit of open files.
 void ScanFolder(const std::string& folderPath, const std::string& extension,
                 std::vector<std::string>& found);
 
