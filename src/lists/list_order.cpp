@@ -1,6 +1,7 @@
 #include "lists/list_order.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -16,28 +17,41 @@ std::vector<std::size_t> Identity(std::size_t count) {
   return order;
 }
 
-// The collation keys of all entries, each made once, packed in one buffer: a key takes
-// about one and a half times the bytes of its path.
+// The collation keys of all entries, each made once, each about 1.3 times the bytes of
+// its path. They lie in blocks small enough to come from the heap's free space, such
+// as the found list's, rather than from fresh memory of their own.
 class EntryKeys {
  public:
   EntryKeys(const std::vector<Entry>& entries, const Collator& collator) {
-    std::size_t pathBytes = 0;
-    for (const Entry& entry : entries) pathBytes += entry.path.size();
-    bytes_.reserve(pathBytes * 2);
-    ends_.reserve(entries.size());
+    keys_.reserve(entries.size());
+    std::string key;
     for (const Entry& entry : entries) {
-      collator.AppendKey(entry.path, bytes_);
-      ends_.push_back(bytes_.size());
+      key.clear();
+      collator.AppendKey(entry.path, key);
+      keys_.push_back(Store(key));
     }
   }
-  std::string_view At(std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
-  }
+  std::string_view At(std::size_t i) const { return keys_[i]; }
 
  private:
-  std::string bytes_;
-  std::vector<std::size_t> ends_;
+  static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+
+  std::string_view Store(std::string_view key) {
+    if (blocks_.empty() || capacity_ - used_ < key.size()) {
+      capacity_ = std::max(kBlockBytes, key.size());
+      blocks_.push_back(std::make_unique<char[]>(capacity_));
+      used_ = 0;
+    }
+    char* place = blocks_.back().get() + used_;
+    std::copy(key.begin(), key.end(), place);
+    used_ += key.size();
+    return std::string_view(place, key.size());
+  }
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::vector<std::string_view> keys_;
 };
 
 }  // namespace

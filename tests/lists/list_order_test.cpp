@@ -224,7 +224,11 @@ TEST(SortByCollation, LongListsSortAsAPlainSortByKeyAndBytes) {
   ASSERT_EQ(PathsOf(list), expected);
   SortByCollation(list, collator);
   ASSERT_EQ(PathsOf(list), expected);
-  for (const char* added : {"/music/aaa 1.mp3", "/", "/music/zzz-Live 9.mp3", "/music/a 1.mp3"}) {
+  // Keys longer than the blocks that hold most keys get blocks of their own.
+  const std::string longPath = "/music/" + std::string(70000, 'q');
+  for (const std::string& added :
+       {std::string("/music/aaa 1.mp3"), std::string("/"), longPath + "b",
+        std::string("/music/zzz-Live 9.mp3"), longPath + "a", std::string("/music/a 1.mp3")}) {
     list.Append(Entry(added));
     paths.push_back(added);
   }
