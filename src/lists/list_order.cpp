@@ -59,11 +59,8 @@ class EntryKeys {
 void SortByCollation(FileList& list, const Collator& collator) {
   const std::vector<Entry>& entries = list.Entries();
   const EntryKeys keys(entries, collator);
-  // Paths that collate equal (they differ in hyphens, apostrophes or ignored codes) go by
-  // their bytes, so the order never depends on where they stood before.
   const auto before = [&](std::size_t a, std::size_t b) {
-    const int compared = keys.At(a).compare(keys.At(b));
-    return compared != 0 ? compared < 0 : entries[a].path < entries[b].path;
+    return CollatesBefore(keys.At(a), entries[a].path, keys.At(b), entries[b].path);
   };
   std::vector<std::size_t> order = Identity(entries.size());
   // After a move the list is sorted but for a few appended entries: sort those and merge.

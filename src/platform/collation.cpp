@@ -115,4 +115,10 @@ void Collator::AppendKey(std::string_view text, std::string& keys) const {
   keys.resize(start + static_cast<std::size_t>(length > 0 ? length - 1 : 0));
 }
 
+bool CollatesBefore(std::string_view keyA, std::string_view textA, std::string_view keyB,
+                    std::string_view textB) {
+  const int compared = keyA.compare(keyB);
+  return compared != 0 ? compared < 0 : textA < textB;
+}
+
 }  // namespace tunelot

@@ -25,7 +25,7 @@ class Collator {
 
   // A key whose byte order is this collation's order, for sorting many texts at once.
   // Texts that differ only in hyphens, apostrophes, or what the rules ignore (control
-  // codes) have equal keys: sorts break those ties by the texts' bytes.
+  // codes) have equal keys: compare with CollatesBefore, which breaks those ties.
   std::string Key(std::string_view text) const;
   // Appends the key of `text` to `keys`, so that many keys can share one buffer.
   void AppendKey(std::string_view text, std::string& keys) const;
@@ -33,5 +33,10 @@ class Collator {
  private:
   UCollator* collator_;
 };
+
+// Whether text A sorts before text B, given their keys: the keys decide, and texts with
+// equal keys go by their bytes, so the order is total and every sort agrees on it.
+bool CollatesBefore(std::string_view keyA, std::string_view textA, std::string_view keyB,
+                    std::string_view textB);
 
 }  // namespace tunelot

@@ -198,6 +198,19 @@ TEST(Collator, TakesTheUsersLocaleFromLcAllThenLcCollateThenLang) {
   }
 }
 
+TEST(Collator, EqualKeysGoByTheTextsBytes) {
+  const Collator collator("en_US.UTF-8");
+  const std::string its = collator.Key("its");
+  EXPECT_EQ(collator.Key("it's"), its);
+  EXPECT_EQ(collator.Key("it\xE2\x80\x99s"), its);
+  EXPECT_TRUE(CollatesBefore(its, "it's", its, "its"));
+  EXPECT_FALSE(CollatesBefore(its, "its", its, "it's"));
+  EXPECT_FALSE(CollatesBefore(its, "its", its, "its"));
+  const std::string upper = collator.Key("Its");
+  EXPECT_TRUE(CollatesBefore(its, "its", upper, "Its"));
+  EXPECT_FALSE(CollatesBefore(upper, "Its", its, "its"));
+}
+
 Paths SortedByKeyThenBytes(const Paths& paths, const Collator& collator) {
   std::vector<std::pair<std::string, std::string>> keyed;
   for (const std::string& path : paths) keyed.emplace_back(collator.Key(path), path);
