@@ -6,12 +6,13 @@ BUILD_RUN  ?= build
 BUILD_TEST ?= build-test
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev
+# The input list's word sort is built on ICU's collation.
+RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
 
 # Everything a test needs that a minimal Debian lacks; one line each, with the reason above.
 TEST_PACKAGES  = $(RUN_PACKAGES)
 TEST_PACKAGES += googletest libgtest-dev libgmock-dev
-# The collation tests build the en_US.UTF-8 locale from its sources (see deps-test).
+# The benchmark compares with sort(1) under en_US.UTF-8, built from its sources (see deps-test).
 TEST_PACKAGES += locales
 # The printing tests read their PDFs back with pdftotext and pdfinfo.
 TEST_PACKAGES += poppler-utils
@@ -43,7 +44,7 @@ build-test: deps-test
 deps-run:
 	@./tools/install-packages $(RUN_PACKAGES)
 
-# The locale test needs a locale with real collation rules besides C.
+# The benchmark runs `sort` under a locale with real collation rules besides C.
 deps-test:
 	@./tools/install-packages $(TEST_PACKAGES)
 	@locale -a 2>/dev/null | grep -qix 'en_US.utf8' || $(SUDO) localedef -i en_US -f UTF-8 en_US.UTF-8
@@ -51,7 +52,7 @@ deps-test:
 # Not part of the test run: each fuzz target for FUZZ_SECONDS (default 60) seconds.
 FUZZ_SECONDS ?= 60
 fuzz:
-	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build
+	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build libicu-dev
 	./tools/run-fuzz $(FUZZ_SECONDS)
 
 # Release-mode benchmarks, compared with the tools a user would reach for.

@@ -45,13 +45,16 @@ int BareWindow(QApplication& application) {
   return ShowAndQuit(application, window);
 }
 
+// As the window does, the found list goes before the sort.
 void TakeFoundSongs(tunelot::FileList& input, std::size_t count) {
-  std::vector<std::string> found;
-  for (std::size_t i = 0; i < count; ++i) {
-    found.push_back(tunelot::bench::SongPath("/home/user/Music", i));
-  }
   tunelot::UpdateBracket bracket(input);
-  tunelot::AppendNewPaths(input, found);
+  {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < count; ++i) {
+      found.push_back(tunelot::bench::SongPath("/home/user/Music", i));
+    }
+    tunelot::AppendNewPaths(input, found);
+  }
   tunelot::SortByCollation(input, tunelot::Collator());
 }
 

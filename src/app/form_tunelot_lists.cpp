@@ -5,6 +5,7 @@
 #include "lists/folder_scan.h"
 #include "lists/moving.h"
 #include "lists/random_source.h"
+#include "lists/shuffle.h"
 #include "lists/text_rules.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"

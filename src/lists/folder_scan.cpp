@@ -1,5 +1,6 @@
 #include "lists/folder_scan.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -11,17 +12,39 @@
 namespace tunelot {
 namespace {
 
-// A folder being searched, with the entries still to visit.
+// A folder being searched, with the entries still to visit. Only the frame whose
+// subfolders are being opened holds its folder open (and the start folder, from which the
+// others open again), so a deep tree costs memory, not file descriptors.
 struct ScanFrame {
-  OpenFolder folder;
+  std::string name;
   std::string path;
+  FolderId id;
   std::vector<FolderEntry> entries;
   std::size_t next = 0;
+  std::optional<OpenFolder> folder;
 };
 
-ScanFrame MakeFrame(OpenFolder folder, std::string path) {
-  std::vector<FolderEntry> entries = folder.ReadEntries();
-  return ScanFrame{std::move(folder), std::move(path), std::move(entries)};
+bool HoldsFolders(const std::vector<FolderEntry>& entries) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const FolderEntry& entry) { return entry.isFolder; });
+}
+
+// The top frame's folder, opened again from the start folder by the names of the frames
+// between when it was closed. A folder that is gone or is now another one adds no more
+// subfolders.
+const OpenFolder* FolderOfTop(std::vector<ScanFrame>& stack) {
+  ScanFrame& top = stack.back();
+  if (top.folder) return &*top.folder;
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < stack.size(); ++i) names.push_back(stack[i].name);
+  top.folder = stack.front().folder->OpenBelow(names);
+  if (top.folder && top.folder->Id() == top.id) return &*top.folder;
+  top.folder.reset();
+  const auto rest = top.entries.begin() + static_cast<std::ptrdiff_t>(top.next);
+  top.entries.erase(std::remove_if(rest, top.entries.end(),
+                                   [](const FolderEntry& entry) { return entry.isFolder; }),
+                    top.entries.end());
+  return nullptr;
 }
 
 std::string ComparableExtension(std::string_view extension) {
@@ -46,23 +69,30 @@ void ScanFolder(const std::string& folderPath, const std::string& extension,
   std::set<FolderId> searched{root->Id()};
   // An explicit stack: trees hundreds of levels deep must not exhaust the call stack.
   std::vector<ScanFrame> stack;
-  stack.push_back(MakeFrame(std::move(*root), folderPath));
+  stack.push_back(ScanFrame{{}, folderPath, root->Id(), root->ReadEntries(), 0, std::move(root)});
   while (!stack.empty()) {
     ScanFrame& top = stack.back();
     if (top.next == top.entries.size()) {
       stack.pop_back();
       continue;
     }
-    const FolderEntry& entry = top.entries[top.next++];
+    const FolderEntry entry = top.entries[top.next++];
     std::string path = top.path + entry.name;
     if (!entry.isFolder) {
       if (HasExtension(path, extension)) found.push_back(std::move(path));
       continue;
     }
-    std::optional<OpenFolder> child = top.folder.OpenChild(entry.name);
+    const OpenFolder* parent = FolderOfTop(stack);
+    if (parent == nullptr) continue;
+    std::optional<OpenFolder> child = parent->OpenChild(entry.name);
     if (!child || !searched.insert(child->Id()).second) continue;
-    path += PathSeparator();
-    stack.push_back(MakeFrame(std::move(*child), std::move(path)));
+    ScanFrame frame{entry.name,  path + PathSeparator(), child->Id(), child->ReadEntries(), 0,
+                    std::nullopt};
+    if (HoldsFolders(frame.entries)) {
+      if (stack.size() > 1) top.folder.reset();
+      frame.folder = std::move(child);
+    }
+    stack.push_back(std::move(frame));
   }
 }
 

@@ -21,11 +21,13 @@ bool HasExtension(std::string_view path, std::string_view extension,
 
 // Appends to `found` every file below `folderPath` (which ends in the separator) with the
 // extension, depth first in the file system's listing order, each path spelt as the
-// folder path, the folder names and the file name joined by separators. Links count as
+// folder path, the folder names and the file name joined by separators. Only regular
+// files count: FIFOs, sockets and devices are left out like missing files. Links count as
 // what they lead to; links that lead nowhere are left out. Each folder is searched once,
 // under the first path that reaches it, so links back up or across the tree neither keep
 // the scan going nor list a folder's files twice. A folder that cannot be read adds
-// nothing, silently.
+// nothing, silently. A few file descriptors suffice at any depth, so a deep tree is
+// listed whole also under a low limit of open files.
 void ScanFolder(const std::string& folderPath, const std::string& extension,
                 std::vector<std::string>& found);
 

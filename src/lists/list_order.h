@@ -5,8 +5,8 @@
 
 namespace tunelot {
 
-// Orders the list ascending by the collation of the full paths; equal paths keep their
-// order. This is the input list's standing order.
+// Orders the list ascending by the collation of the full paths, paths that collate equal
+// by their bytes; equal paths keep their order. This is the input list's standing order.
 void SortByCollation(FileList& list, const Collator& collator);
 
 // Orders the list by the paths' byte values, a path that begins a longer one first; the

@@ -9,8 +9,6 @@
 namespace tunelot {
 namespace {
 
-constexpr const char* kNothingToShuffle = "There are no files to Randomize Order";
-
 std::size_t LastSelectedIndex(const FileList& list) {
   std::size_t last = 0;
   for (std::size_t i = 0; i < list.Count(); ++i) {
@@ -80,25 +78,6 @@ void MoveCurrentDown(FileList& list) {
   UpdateBracket bracket(list);
   MoveEntry(list, current, current + 1);
   list.SetSelected(static_cast<std::size_t>(current + 1), true);
-}
-
-std::size_t ShuffleMoveCount(std::size_t n) { return n == 0 ? 0 : (n - 1) / 2 + 1; }
-
-std::optional<std::string> ShuffleList(FileList& list, RandomSource& random) {
-  const std::size_t n = list.Count();
-  if (n < 2) return kNothingToShuffle;
-  UpdateBracket bracket(list);
-  const std::size_t moves = ShuffleMoveCount(n);
-  for (std::size_t move = 0; move < moves; ++move) {
-    std::size_t from = 0;
-    std::size_t to = 0;
-    while (from == to) {
-      from = random.Below(n);
-      to = random.Below(n);
-    }
-    MoveEntry(list, static_cast<std::ptrdiff_t>(from), static_cast<std::ptrdiff_t>(to));
-  }
-  return std::nullopt;
 }
 
 }  // namespace tunelot

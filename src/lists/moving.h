@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 
 #include "lists/file_list.h"
-#include "lists/random_source.h"
 
 namespace tunelot {
 
@@ -27,12 +24,5 @@ void MoveCurrentUp(FileList& list);
 // Moves the current entry one place down; nothing when it is the last. With nothing
 // selected the first entry becomes selected.
 void MoveCurrentDown(FileList& list);
-
-// The number of moves a shuffle of n entries makes: half of n, rounded up.
-std::size_t ShuffleMoveCount(std::size_t n);
-
-// Shuffles by ShuffleMoveCount moves between two different random places. Gives the
-// message to show when the list has too few entries to shuffle, and then changes nothing.
-std::optional<std::string> ShuffleList(FileList& list, RandomSource& random);
 
 }  // namespace tunelot

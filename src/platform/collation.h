@@ -3,27 +3,40 @@
 #include <string>
 #include <string_view>
 
+struct UCollator;
+
 namespace tunelot {
 
-// The locale-aware, case-sensitive string order of a locale: letter case decides only
-// between texts that are otherwise equal, and punctuation such as hyphens and apostrophes
-// weighs less than letters.
+// The input list's word sort, built on ICU's collation of a language. Spaces and
+// punctuation such as "." and "/" count on the first level and sort before digits and
+// letters, so a folder's files stay together and "t10" comes before "t100"; hyphens and
+// apostrophes (- ‐ ‑ ' ’) do not count there, so "Rock-n-Roll" sorts as "RocknRoll".
+// Accents decide next, then letter case (small letters first). Bytes that are not UTF-8
+// are read as Latin-1 letters, so an old Latin-1 "café" sorts among the c's too.
 class Collator {
  public:
-  // `localeName` "" is the user's locale, from the environment; an unknown name falls
-  // back to byte order.
+  // `localeName` is a POSIX locale name such as "de_DE.UTF-8" or an ICU one such as "sv";
+  // "" is the user's, from LC_ALL, LC_COLLATE or LANG. Locales without collation rules of
+  // their own (C, C.UTF-8, POSIX) and unknown ones take ICU's root rules.
   explicit Collator(const std::string& localeName = "");
   ~Collator();
   Collator(const Collator&) = delete;
   Collator& operator=(const Collator&) = delete;
 
   // A key whose byte order is this collation's order, for sorting many texts at once.
-  std::string Key(const std::string& text) const;
+  // Texts that differ only in hyphens, apostrophes, or what the rules ignore (control
+  // codes) have equal keys: compare with CollatesBefore, which breaks those ties.
+  std::string Key(std::string_view text) const;
   // Appends the key of `text` to `keys`, so that many keys can share one buffer.
-  void AppendKey(const std::string& text, std::string& keys) const;
+  void AppendKey(std::string_view text, std::string& keys) const;
 
  private:
-  void* locale_;
+  UCollator* collator_;
 };
+
+// Whether text A sorts before text B, given their keys: the keys decide, and texts with
+// equal keys go by their bytes, so the order is total and every sort agrees on it.
+bool CollatesBefore(std::string_view keyA, std::string_view textA, std::string_view keyB,
+                    std::string_view textB);
 
 }  // namespace tunelot

@@ -1,7 +1,9 @@
 #include "platform/folder_listing.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <dirent.h>
@@ -14,23 +16,42 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-enum class EntryKind { Folder, Other, Unreachable };
+enum class EntryKind { Folder, File, Other };
 
 bool IsDotOrDotDot(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-bool LeadsNowhere(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
-
-// Asks the file system itself only when the listing does not say, or names a link.
+// Asks the file system itself only when the listing does not say, or names a link. A link
+// whose target cannot be looked at (missing, a loop, no permission) names no file.
 EntryKind KindOf(int folder, const dirent& entry) {
   if (entry.d_type == DT_DIR) return EntryKind::Folder;
+  if (entry.d_type == DT_REG) return EntryKind::File;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return EntryKind::Other;
   struct stat info {};
-  if (fstatat(folder, entry.d_name, &info, 0) == 0) {
-    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other;
+  if (fstatat(folder, entry.d_name, &info, 0) != 0) return EntryKind::Other;
+  if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+  return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+// A name that leads exactly one level down: a separator or NUL inside, or "." and "..",
+// would lead somewhere else.
+bool IsOneLevel(const std::string& name) {
+  return !name.empty() && !IsDotOrDotDot(name.c_str()) &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+// The longest run of `names` from `first` on that, joined by "/", the system takes as one
+// path: at least one name, so a single name too long fails where it would anyway.
+std::size_t NamesThatFit(const std::vector<std::string>& names, std::size_t first,
+                         std::string& joined) {
+  joined = names[first];
+  std::size_t end = first + 1;
+  while (end < names.size() && joined.size() + 1 + names[end].size() < PATH_MAX) {
+    joined += '/';
+    joined += names[end++];
   }
-  return LeadsNowhere(errno) ? EntryKind::Unreachable : EntryKind::Other;
+  return end;
 }
 
 }  // namespace
@@ -44,6 +65,17 @@ std::optional<OpenFolder> OpenFolder::Open(const std::string& path) {
 std::optional<OpenFolder> OpenFolder::OpenChild(const std::string& name) const {
   if (name.find('\0') != std::string::npos) return std::nullopt;
   return FromDescriptor(openat(descriptor_, name.c_str(), kFolderFlags));
+}
+
+std::optional<OpenFolder> OpenFolder::OpenBelow(const std::vector<std::string>& names) const {
+  if (!std::all_of(names.begin(), names.end(), IsOneLevel)) return std::nullopt;
+  std::optional<OpenFolder> folder = FromDescriptor(fcntl(descriptor_, F_DUPFD_CLOEXEC, 0));
+  std::string joined;
+  for (std::size_t next = 0; folder && next < names.size();) {
+    next = NamesThatFit(names, next, joined);
+    folder = FromDescriptor(openat(folder->descriptor_, joined.c_str(), kFolderFlags));
+  }
+  return folder;
 }
 
 std::optional<OpenFolder> OpenFolder::FromDescriptor(int descriptor) {
@@ -88,9 +120,7 @@ std::vector<FolderEntry> OpenFolder::ReadEntries() const {
   while (const dirent* entry = readdir(stream)) {
     if (IsDotOrDotDot(entry->d_name)) continue;
     const EntryKind kind = KindOf(descriptor_, *entry);
-    if (kind != EntryKind::Unreachable) {
-      entries.push_back({entry->d_name, kind == EntryKind::Folder});
-    }
+    if (kind != EntryKind::Other) entries.push_back({entry->d_name, kind == EntryKind::Folder});
   }
   closedir(stream);
   return entries;

@@ -8,7 +8,8 @@
 
 namespace tunelot {
 
-// One entry of a folder listing. Links count as what they lead to.
+// One entry of a folder listing: a folder or a regular file. Links count as what they
+// lead to.
 struct FolderEntry {
   std::string name;
   bool isFolder = false;
@@ -37,11 +38,19 @@ class OpenFolder {
   // Empty when `name` is no folder that can be opened for reading.
   std::optional<OpenFolder> OpenChild(const std::string& name) const;
 
+  // The folder that `names` lead to, one folder level each, from this one; this one for no
+  // names. Opens many levels at once, as far as the system's path length limit allows, so
+  // a deep folder opens again quickly without a descriptor held for each level above it.
+  // Empty when a step is no folder that can be opened.
+  std::optional<OpenFolder> OpenBelow(const std::vector<std::string>& names) const;
+
   FolderId Id() const { return id_; }
 
-  // Every entry in the file system's own order, hidden ones included, without "." and
-  // "..". Links that lead nowhere (missing target, a loop of links) name no file and
-  // are left out. Empty when the folder cannot be read.
+  // Every folder and regular file in the file system's own order, hidden ones included,
+  // without "." and "..". Links that lead nowhere (missing target, a loop of links) name
+  // no file and are left out; so are FIFOs, sockets and devices, and links to them, which
+  // hold no file content and may block or never end when read. Empty when the folder
+  // cannot be read.
   std::vector<FolderEntry> ReadEntries() const;
 
  private:

@@ -1,5 +1,6 @@
 // The duplicate-test key and the extension test on arbitrary paths: the key is its own key,
-// ignores blanks at the ends and ASCII case, and the extension test agrees with it.
+// ignores blanks at the ends (and ASCII case under Windows rules), and the extension test
+// agrees with it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,21 +25,25 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-void CheckKey(std::string_view path) {
-  const std::string key = DuplicateKey(path);
-  Require(DuplicateKey(key) == key, "the key is its own key");
+void CheckKey(std::string_view path, PathStyle style) {
+  const std::string key = DuplicateKey(path, style);
+  Require(DuplicateKey(key, style) == key, "the key is its own key");
   Require(key.size() <= path.size(), "the key never grows");
   Require(key.empty() || (!IsBlankByte(key.front()) && !IsBlankByte(key.back())),
           "the key has no blanks at its ends");
-  Require(key.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos,
-          "the key has no small ASCII letters");
-  Require(DuplicateKey(AsciiLower(path)) == key, "ASCII case does not count");
-  Require(DuplicateKey(" \t\x01" + std::string(path) + "\r\n ") == key,
+  if (style == PathStyle::Windows) {
+    Require(key.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos,
+            "the key has no small ASCII letters");
+    Require(DuplicateKey(AsciiLower(path), style) == key, "ASCII case does not count");
+  } else {
+    Require(path.find(key) != std::string_view::npos, "the key is the path, cut at its ends");
+  }
+  Require(DuplicateKey(" \t\x01" + std::string(path) + "\r\n ", style) == key,
           "blanks at the ends do not count");
   FileList list;
   list.Append(Entry(std::string(path)));
-  Require(ListContains(key, list), "a list holds a path by its key");
-  Require(DuplicateSet(list).Contains(key), "the set agrees with the plain test");
+  Require(ListContains(key, list, style), "a list holds a path by its key");
+  Require(DuplicateSet(list, style).Contains(key), "the set agrees with the plain test");
 }
 
 void CheckExtension(std::string_view path, std::string_view extension, PathStyle style) {
@@ -57,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tunelot;
   using namespace tunelot::fuzz;
   const std::string_view input = AsText(data, size);
-  CheckKey(input);
+  CheckKey(input, PathStyle::Posix);
+  CheckKey(input, PathStyle::Windows);
   // The last NUL, if any, parts the path from an extension to test it against.
   const std::size_t split = input.rfind('\0');
   const std::string_view path = split == std::string_view::npos ? input : input.substr(0, split);

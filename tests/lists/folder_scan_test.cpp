@@ -6,11 +6,13 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,65 @@ std::string MakeDeepTree(const std::string& top, int levels, const std::string& 
   close(openat(folder, file.c_str(), O_CREAT | O_WRONLY, 0644));
   close(folder);
   return path + "/" + file;
+}
+
+// Lowers the soft limit of open file descriptors for the test's lifetime.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t soft) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    lowered_ = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+  }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  bool Lowered() const { return lowered_; }
+
+ private:
+  rlimit saved_{};
+  bool lowered_ = false;
+};
+
+int CreateFileAt(int folder, const std::string& name) {
+  const int file = openat(folder, name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  if (file >= 0) close(file);
+  return file;
+}
+
+// Makes a chain of `levels` folders named `name` below `top`, one step at a time, since
+// the whole path may be too long for the system to take at once. The folder at each depth
+// in `songsAt` (0 is `top`) gets a song; the one at each depth in `branchesAt` also gets a
+// folder "side" holding "inner/side.mp3", so that it has two subfolders that both hold
+// folders. Gives the paths a scan must find.
+Paths MakeBranchedChain(const std::string& top, int levels, const std::string& name,
+                        const std::set<int>& songsAt, const std::set<int>& branchesAt) {
+  Paths songs;
+  int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string path = top;
+  for (int depth = 0; depth <= levels && folder >= 0; ++depth) {
+    const std::string song = "depth " + std::to_string(depth) + ".mp3";
+    if (songsAt.count(depth) != 0 && CreateFileAt(folder, song) >= 0) {
+      songs.push_back(path + "/" + song);
+    }
+    if (branchesAt.count(depth) != 0) {
+      mkdirat(folder, "side", 0755);
+      const int side = openat(folder, "side", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      mkdirat(side, "inner", 0755);
+      const int inner = openat(side, "inner", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (CreateFileAt(inner, "side.mp3") >= 0) songs.push_back(path + "/side/inner/side.mp3");
+      close(inner);
+      close(side);
+    }
+    int below = -1;
+    if (depth < levels) {
+      mkdirat(folder, name.c_str(), 0755);
+      below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    close(folder);
+    folder = below;
+    path += "/" + name;
+  }
+  return songs;
 }
 
 TEST(ScanFolderPath, AddsOneSeparatorToTheTextAsTyped) {
@@ -276,18 +337,47 @@ TEST(ScanFolder, ListsTreesDeeperThanThePathLimit) {
   EXPECT_EQ(Sorted(Scan(top)), Sorted({top + "top.mp3", deep}));
 }
 
+TEST(ScanFolder, HoldsNoDescriptorPerFolderLevel) {
+  testing::TempDir dir;
+  const Paths songs =
+      MakeBranchedChain(dir.path(), 600, "d", {0, 1, 64, 300, 599, 600}, {0, 2, 63, 299, 598});
+  ASSERT_EQ(songs.size(), 11u);
+  Paths found;
+  {
+    DescriptorLimit limit(64);
+    if (!limit.Lowered()) GTEST_SKIP() << "the descriptor limit cannot be lowered here";
+    found = Scan(dir.path() + "/");
+  }
+  EXPECT_EQ(Sorted(found), Sorted(songs));
+}
+
+TEST(ScanFolder, OpensFoldersAgainBelowThePathLimit) {
+  testing::TempDir dir;
+  const Paths songs =
+      MakeBranchedChain(dir.path(), 30, std::string(200, 'l'), {0, 15, 30}, {1, 25, 29});
+  ASSERT_GT(songs.back().size(), static_cast<std::size_t>(PATH_MAX));
+  Paths found;
+  {
+    DescriptorLimit limit(16);
+    if (!limit.Lowered()) GTEST_SKIP() << "the descriptor limit cannot be lowered here";
+    found = Scan(dir.path() + "/");
+  }
+  EXPECT_EQ(Sorted(found), Sorted(songs));
+}
+
 TEST(AppendNewPaths, AppendsOnlyPathsTheListLacks) {
   FileList input;
-  input.Append(Entry(" /M/A.MP3"));
+  input.Append(Entry(" /m/a.mp3"));
   input.SetSelected(0, true);
   CountingObserver seen;
   input.AddObserver(&seen);
-  const Paths found = {"/m/a.mp3", "/m/b.mp3", "/M/B.mp3", "/m/c.mp3", "/m/b.mp3", "/m//c.mp3"};
-  EXPECT_EQ(AppendNewPaths(input, found), 3u);
-  ASSERT_EQ(input.Count(), 4u);
+  const Paths found = {"/m/a.mp3", "/m/b.mp3", "/M/B.mp3", "/m/c.mp3\t", "/m/b.mp3", "/m//c.mp3"};
+  EXPECT_EQ(AppendNewPaths(input, found), 4u);
+  ASSERT_EQ(input.Count(), 5u);
   EXPECT_EQ(input.At(1).path, "/m/b.mp3");
-  EXPECT_EQ(input.At(2).path, "/m/c.mp3");
-  EXPECT_EQ(input.At(3).path, "/m//c.mp3");
+  EXPECT_EQ(input.At(2).path, "/M/B.mp3");
+  EXPECT_EQ(input.At(3).path, "/m/c.mp3\t");
+  EXPECT_EQ(input.At(4).path, "/m//c.mp3");
   for (std::size_t i = 1; i < input.Count(); ++i) {
     EXPECT_EQ(input.At(i).image, 0);
     EXPECT_FALSE(input.At(i).selected);
@@ -298,7 +388,7 @@ TEST(AppendNewPaths, AppendsOnlyPathsTheListLacks) {
   EXPECT_EQ(seen.Total(), 1);
 
   EXPECT_EQ(AppendNewPaths(input, found), 0u);
-  EXPECT_EQ(input.Count(), 4u);
+  EXPECT_EQ(input.Count(), 5u);
   EXPECT_EQ(seen.Total(), 1);
 }
 

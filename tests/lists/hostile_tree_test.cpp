@@ -107,23 +107,25 @@ std::string MakeDeepTree(const std::string& top, int levels, const std::string& 
   return written ? path + "/deep.mp3" : std::string();
 }
 
-TEST(HostileTree, SpecialFilesNamedLikeSongsAreListedButNeverWaitedOn) {
+TEST(HostileTree, SpecialFilesNamedLikeSongsAreLeftOutAndNeverWaitedOn) {
   TempDir dir;
   WriteFile(dir / "song.mp3", "12345");
   MakeFifo(dir / "pipe.mp3");
   MakeSocket(dir / "socket.mp3");
+  fs::create_symlink(dir / "pipe.mp3", dir / "to pipe.mp3");
   const std::string top = dir.path() + "/";
+  // Only regular files are songs: the others would fail every refresh of the list.
   FileList input = Listed(dir.path());
-  // Only folders are told apart; what the list cannot size, each refresh reports.
-  EXPECT_EQ(Sorted(PathsOf(input)),
-            Sorted({top + "pipe.mp3", top + "socket.mp3", top + "song.mp3"}));
+  EXPECT_EQ(PathsOf(input), Paths{top + "song.mp3"});
+  EXPECT_EQ(StatusLineText(input, ListRole::Input), "1 file(s) in source list ( 5.00 bytes )");
   ExpectOpenError(dir / "pipe.mp3", "Not a regular file");
   ExpectOpenError(dir / "socket.mp3", "No such device or address");
-  EXPECT_THROW(StatusLineText(input, ListRole::Input), FileOpenError);
 
-  // The random fill stops at the first drawn file it cannot size, keeping its picks.
+  // A list file or a paste can still bring them: the random fill stops at the first drawn
+  // file it cannot size, keeping its picks.
   FileList ordered;
   for (const char* name : {"song.mp3", "pipe.mp3", "socket.mp3"}) ordered.Append(Entry(top + name));
+  EXPECT_THROW(StatusLineText(ordered, ListRole::Output), FileOpenError);
   FixedSpace space(1 << 20);
   InOrder draws;
   EXPECT_THROW(RandomizeSelection(ordered, FileList(), "/out", space, draws), FileOpenError);
@@ -131,12 +133,12 @@ TEST(HostileTree, SpecialFilesNamedLikeSongsAreListedButNeverWaitedOn) {
   EXPECT_EQ(ordered.SelectedCount(), 1u);
 }
 
-TEST(HostileTree, EndlessDeviceNamedLikeASongIsNeverRead) {
+TEST(HostileTree, EndlessDeviceNamedLikeASongIsLeftOutAndNeverRead) {
   TempDir dir;
   if (!MakeEndlessDevice(dir / "zero.mp3")) {
     GTEST_SKIP() << "the system refuses to make device nodes here (errno " << errno << ")";
   }
-  EXPECT_EQ(PathsOf(Listed(dir.path())), Paths{dir.path() + "/zero.mp3"});
+  EXPECT_EQ(PathsOf(Listed(dir.path())), Paths{});
   ExpectOpenError(dir / "zero.mp3", "Not a regular file");
 }
 
@@ -166,12 +168,16 @@ TEST(HostileTree, NamesDifferingOnlyInBlanksAtTheEndCountAsOneEntry) {
   for (const char* name : {"twin.mp3", "twin.mp3 ", "twin.mp3\t", "TWIN.MP3"}) {
     WriteFile(dir / name, "x");
   }
-  // The duplicate test cuts blanks at both ends of the path and ignores ASCII case.
+  // The duplicate test cuts blanks at both ends of the path; letter case counts, as it
+  // does for the file system.
   const Paths found = Scan(ScanFolderPath(dir.path()));
   ASSERT_EQ(found.size(), 4u);
+  const auto firstTwin = std::find_if(found.begin(), found.end(), [&](const std::string& path) {
+    return path != dir / "TWIN.MP3";
+  });
   const FileList input = Listed(dir.path());
-  EXPECT_EQ(PathsOf(input), Paths{found.front()});
-  EXPECT_EQ(StatusLineText(input, ListRole::Input), "1 file(s) in source list ( 1.00 bytes )");
+  EXPECT_EQ(Sorted(PathsOf(input)), Sorted({*firstTwin, dir / "TWIN.MP3"}));
+  EXPECT_EQ(StatusLineText(input, ListRole::Input), "2 file(s) in source list ( 2.00 bytes )");
 }
 
 TEST(HostileTree, EntryWithANulByteIsNotSizedAsTheFileBeforeIt) {

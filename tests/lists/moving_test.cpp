@@ -27,36 +27,6 @@ Indexes SelectedOf(const FileList& list) {
   return selected;
 }
 
-// Gives the scripted draws in turn and records each bound asked for.
-class ScriptedRandom : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<std::size_t> draws) : draws_(std::move(draws)) {}
-  std::size_t Below(std::size_t n) override {
-    bounds.push_back(n);
-    if (next_ == draws_.size()) {
-      ADD_FAILURE() << "more draws than scripted";
-      return 0;
-    }
-    return draws_[next_++];
-  }
-  bool AllUsed() const { return next_ == draws_.size(); }
-  std::vector<std::size_t> bounds;
-
- private:
-  std::vector<std::size_t> draws_;
-  std::size_t next_ = 0;
-};
-
-// Never draws the same number twice in a row, so every move takes two draws.
-class AlternatingRandom : public RandomSource {
- public:
-  std::size_t Below(std::size_t n) override {
-    ++draws;
-    return (draws % 2) % n;
-  }
-  std::size_t draws = 0;
-};
-
 struct MoveSelectedCase {
   const char* name;
   Paths giving;
@@ -80,20 +50,27 @@ TEST(MoveSelected, MovesSelectedEntriesAndSelectsTheEntryAtTheLastIndex) {
       {"the first two", {"A", "B", "C", "D", "E"}, {0, 1}, {}, {"C", "D", "E"}, {1}, {"A", "B"}},
       {"nothing selected", {"A", "B", "C"}, {}, {"X"}, {"A", "B", "C"}, {0}, {"X"}},
       {"appended after what is there", {"A", "B"}, {0}, {"X", "Y"}, {"B"}, {0}, {"X", "Y", "A"}},
-      {"held in other case stays selected",
+      {"held with blanks around stays selected",
+       {"A", "/m/song.mp3", "C"},
+       {1},
+       {" /m/song.mp3\t"},
+       {"A", "/m/song.mp3", "C"},
+       {1},
+       {" /m/song.mp3\t"}},
+      {"held in other case only is another file and moves",
        {"A", "/m/song.mp3", "C"},
        {1},
        {"/M/SONG.MP3"},
-       {"A", "/m/song.mp3", "C"},
+       {"A", "C"},
        {1},
-       {"/M/SONG.MP3"}},
+       {"/M/SONG.MP3", "/m/song.mp3"}},
       {"held with blanks stays, others move",
        {"A", "B", "C"},
        {0, 1},
-       {" b\t"},
+       {" B\t"},
        {"B", "C"},
        {1},
-       {" b\t", "A"}},
+       {" B\t", "A"}},
       {"equal selected paths both move", {"A", "a", "B"}, {0, 1}, {}, {"B"}, {0}, {"A", "a"}},
       {"everything", {"A", "B"}, {0, 1}, {}, {}, {}, {"A", "B"}},
       {"empty giving list", {}, {}, {"X"}, {}, {}, {"X"}},
@@ -164,7 +141,7 @@ TEST(MoveSelected, ManyEntriesMoveInTheirOrder) {
     receivingPaths.push_back("/out/" + std::to_string(i));
     if (i % 10 == 0) selected.push_back(i);
   }
-  receivingPaths.push_back("/IN/10");
+  receivingPaths.push_back(" /in/10\t");
   FileList giving = ListOf(givingPaths, selected);
   FileList receiving = ListOf(receivingPaths);
   MoveSelected(giving, receiving);
@@ -295,78 +272,6 @@ TEST(MoveCurrent, EachMoveNotifiesOnce) {
   MoveCurrentDown(list);
   EXPECT_EQ(seen.entries, 2);
   EXPECT_EQ(seen.Total(), 2);
-}
-
-TEST(Shuffle, MoveCountIsHalfRoundedUp) {
-  const struct {
-    std::size_t entries;
-    std::size_t moves;
-  } cases[] = {{2, 1}, {3, 2}, {4, 2}, {5, 3}, {10, 5}, {100, 50}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.entries);
-    EXPECT_EQ(ShuffleMoveCount(c.entries), c.moves);
-    FileList list = ListOf(Paths(c.entries, "x"));
-    AlternatingRandom random;
-    EXPECT_EQ(ShuffleList(list, random), std::nullopt);
-    EXPECT_EQ(random.draws, 2 * c.moves);
-  }
-}
-
-TEST(Shuffle, RedrawsBothWhileTheyAreEqual) {
-  FileList list = ListOf({"A", "B", "C", "D", "E"}, {0});
-  // Five entries make three moves; each equal pair is drawn again.
-  ScriptedRandom random({2, 2, 0, 3, 4, 4, 1, 1, 4, 0, 1, 2});
-  EXPECT_EQ(ShuffleList(list, random), std::nullopt);
-  EXPECT_TRUE(random.AllUsed());
-  EXPECT_EQ(random.bounds, std::vector<std::size_t>(12, 5));
-  // 0->3: B C D A E; 4->0: E B C D A; 1->2: E C B D A.
-  EXPECT_EQ(PathsOf(list), (Paths{"E", "C", "B", "D", "A"}));
-  EXPECT_EQ(SelectedOf(list), Indexes{4});
-  EXPECT_EQ(list.FocusedIndex(), 2);
-}
-
-TEST(Shuffle, TwoEntriesAlwaysExchange) {
-  const std::vector<std::size_t> scripts[] = {{0, 1}, {1, 0}, {1, 1, 0, 0, 1, 0}};
-  for (const auto& script : scripts) {
-    FileList list = ListOf({"A", "B"});
-    ScriptedRandom random(script);
-    ShuffleList(list, random);
-    EXPECT_EQ(PathsOf(list), (Paths{"B", "A"}));
-  }
-  FileList list = ListOf({"A", "B"});
-  ClockSeededRandom clock;
-  ShuffleList(list, clock);
-  EXPECT_EQ(PathsOf(list), (Paths{"B", "A"}));
-}
-
-TEST(Shuffle, FewerThanTwoEntriesGiveTheMessage) {
-  for (const Paths& paths : {Paths{}, Paths{"A"}}) {
-    SCOPED_TRACE(paths.size());
-    FileList list = ListOf(paths);
-    CountingObserver seen;
-    list.AddObserver(&seen);
-    ScriptedRandom random({});
-    EXPECT_EQ(ShuffleList(list, random), "There are no files to Randomize Order");
-    EXPECT_EQ(PathsOf(list), paths);
-    EXPECT_EQ(seen.Total(), 0);
-  }
-}
-
-TEST(Shuffle, KeepsEveryEntryAndNotifiesOnce) {
-  Paths paths;
-  for (int i = 0; i < 50; ++i) paths.push_back(std::to_string(i));
-  FileList list = ListOf(paths, {7, 30});
-  CountingObserver seen;
-  list.AddObserver(&seen);
-  ClockSeededRandom random;
-  ShuffleList(list, random);
-  EXPECT_EQ(seen.entries, 1);
-  EXPECT_EQ(seen.Total(), 1);
-  Paths after = PathsOf(list);
-  std::sort(after.begin(), after.end());
-  std::sort(paths.begin(), paths.end());
-  EXPECT_EQ(after, paths);
-  EXPECT_EQ(list.SelectedCount(), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -86,6 +89,55 @@ TEST(OpenFolder, OpensFoldersBelowByName) {
   ASSERT_TRUE(viaLink);
   EXPECT_EQ(viaLink->Id(), sub->Id());
   EXPECT_NE(top->Id(), sub->Id());
+}
+
+TEST(OpenFolder, LeavesOutWhatIsNeitherFolderNorRegularFile) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "song.mp3", "x");
+  ASSERT_EQ(mkfifo((dir / "pipe.mp3").c_str(), 0644), 0);
+  testing::MakeSocket(dir / "socket.mp3");
+  fs::create_symlink(dir / "pipe.mp3", dir / "to pipe.mp3");
+  fs::create_symlink(dir / "song.mp3", dir / "to song.mp3");
+  const bool device = testing::MakeEndlessDevice(dir / "zero.mp3");
+  SCOPED_TRACE(device ? "with a device" : "without a device: the system refuses to make one");
+  const std::optional<OpenFolder> folder = OpenFolder::Open(dir.path());
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(SortedListing(*folder), (Listing{{"song.mp3", false}, {"to song.mp3", false}}));
+}
+
+TEST(OpenFolder, OpensFoldersSeveralLevelsBelowByTheirNames) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "a/b/c/song.mp3", "x");
+  testing::WriteFile(dir / "a/file", "x");
+  fs::create_directory_symlink(dir / "a/b", dir / "link");
+  const std::optional<OpenFolder> top = OpenFolder::Open(dir.path());
+  const std::optional<OpenFolder> c = OpenFolder::Open(dir / "a/b/c");
+  ASSERT_TRUE(top && c);
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* name;
+    Names names;
+    std::optional<FolderId> reaches;
+  } cases[] = {
+      {"no names", {}, top->Id()},
+      {"three levels", {"a", "b", "c"}, c->Id()},
+      {"through a link", {"link", "c"}, c->Id()},
+      {"missing", {"a", "x"}, std::nullopt},
+      {"a file", {"a", "file"}, std::nullopt},
+      {"two levels in one name", {"a/b", "c"}, std::nullopt},
+      {"up and back", {"a", "..", "a", "b", "c"}, std::nullopt},
+      {"empty name", {"a", "", "b"}, std::nullopt},
+      {"NUL inside", {"a", std::string("b\0", 2)}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<OpenFolder> below = top->OpenBelow(c.names);
+    ASSERT_EQ(below.has_value(), c.reaches.has_value());
+    if (below) {
+      EXPECT_EQ(below->Id(), *c.reaches);
+    }
+  }
+  EXPECT_EQ(SortedListing(*top->OpenBelow({"a", "b", "c"})), (Listing{{"song.mp3", false}}));
 }
 
 TEST(OpenFolder, MovedFolderKeepsItsDescriptor) {
