@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -367,6 +368,76 @@ TEST(Shuffle, KeepsEveryEntryAndNotifiesOnce) {
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(after, paths);
   EXPECT_EQ(list.SelectedCount(), 2u);
+}
+
+// Orders by the first letter only, so that equal entries show whether their order holds.
+bool FirstLetterLess(const Entry& a, const Entry& b) { return a.path.front() < b.path.front(); }
+
+Paths StableSortedByFirstLetter(Paths paths) {
+  std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    return a.front() < b.front();
+  });
+  return paths;
+}
+
+// Placing the appended entries must give exactly what a stable sort of the whole list
+// gives: ordered entries before appended equal ones, appended equal ones in their order.
+TEST(PlaceAppended, GivesTheOrderOfAStableSortOfTheWholeList) {
+  struct Case {
+    const char* name;
+    Paths ordered;
+    Paths appended;
+  };
+  const std::vector<Case> cases = {
+      {"nothing appended", {"a1", "c1", "e1"}, {}},
+      {"into an empty list", {}, {"c2", "a2", "c3"}},
+      {"before, between and after", {"b1", "d1", "f1"}, {"g2", "a2", "c2", "e2"}},
+      {"equal to ordered ones", {"a1", "b1", "b2", "c1"}, {"b3", "a2", "c2"}},
+      {"all bound for one gap", {"a1", "z1"}, {"m3", "k2", "m1", "k1"}},
+      {"one entry back", {"a1", "b1", "c1", "d1"}, {"c2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paths all = c.ordered;
+    all.insert(all.end(), c.appended.begin(), c.appended.end());
+    FileList list = ListOf(all);
+    PlaceAppended(list, c.ordered.size(), FirstLetterLess);
+    EXPECT_EQ(PathsOf(list), StableSortedByFirstLetter(all));
+  }
+}
+
+TEST(PlaceAppended, RandomListsMatchAStableSort) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 40; ++round) {
+    Paths ordered;
+    Paths appended;
+    for (std::size_t i = random() % 200; i > 0; --i) {
+      ordered.push_back(std::string(1, static_cast<char>('a' + random() % 20)) + std::to_string(i));
+    }
+    ordered = StableSortedByFirstLetter(ordered);
+    for (std::size_t i = random() % 60; i > 0; --i) {
+      appended.push_back(std::string(1, static_cast<char>('a' + random() % 22)) + "+" +
+                         std::to_string(i));
+    }
+    Paths all = ordered;
+    all.insert(all.end(), appended.begin(), appended.end());
+    FileList list = ListOf(all);
+    PlaceAppended(list, ordered.size(), FirstLetterLess);
+    ASSERT_EQ(PathsOf(list), StableSortedByFirstLetter(all)) << "round " << round;
+  }
+}
+
+// The placed entries keep their flags, and the list redraws once.
+TEST(PlaceAppended, MovesWholeEntriesWithOneNotification) {
+  FileList list = ListOf({"a", "c", "e", "d", "b"}, {1, 4});
+  CountingObserver seen;
+  list.AddObserver(&seen);
+  PlaceAppended(list, 3, FirstLetterLess);
+  EXPECT_EQ(PathsOf(list), (Paths{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(SelectedOf(list), (Indexes{1, 2}));
+  EXPECT_EQ(seen.entries, 1);
+  PlaceAppended(list, 5, FirstLetterLess);
+  EXPECT_EQ(seen.entries, 1);
 }
 
 }  // namespace
