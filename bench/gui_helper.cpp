@@ -3,11 +3,21 @@
 //   window ENTRIES  Tunelot's main window after its input list took that many found songs
 //                   as "Get files" takes them (insert and sort), printing the peak memory
 //                   in MiB of the lists, their model and view and the operation itself.
+//   op NAME TREE    Tunelot's main window after "Get files" on TREE, printing the seconds
+//                   that one operation NAME takes through the window's handler, the events
+//                   that it leaves behind included (see Operations below). With
+//                   TUNELOT_BENCH_ACCESSIBLE set it first waits for Qt's accessibility bridge
+//                   to become active, and fails when it does not.
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <map>
 
 #include "app/form_tunelot.h"
 #include "lists/folder_scan.h"
@@ -66,6 +76,87 @@ int FullWindow(QApplication& application, std::size_t entries) {
   return result;
 }
 
+// A drive with room for about 1,700 of the songs, for the random selection.
+class FixedSpace : public tunelot::SpaceQuery {
+ public:
+  tunelot::VolumeSpace Query(const std::string&) override { return {10LL << 30, 20LL << 30}; }
+};
+
+constexpr std::size_t kMoved = 10'000;
+
+void SelectSpread(tunelot::FileList& list, std::size_t count) {
+  tunelot::UpdateBracket bracket(list);
+  const std::size_t step = std::max<std::size_t>(1, list.Count() / count);
+  for (std::size_t i = step / 2; i < list.Count(); i += step) list.SetSelected(i, true);
+}
+
+struct Operation {
+  std::function<void(tunelot::TFormTunelot&)> prepare;
+  std::function<void(tunelot::TFormTunelot&)> run;
+};
+
+// The operations, each prepared untimed on a window whose input list holds the tree.
+const std::map<std::string, Operation>& Operations() {
+  using tunelot::TFormTunelot;
+  static const std::map<std::string, Operation> operations = {
+      {"move_out",
+       {[](TFormTunelot& form) { SelectSpread(form.inputList(), kMoved); },
+        [](TFormTunelot& form) { form.fcShapeBtnMoveToOutputClick(); }}},
+      {"move_back",
+       {[](TFormTunelot& form) {
+          SelectSpread(form.inputList(), kMoved);
+          form.fcShapeBtnMoveToOutputClick();
+          form.outputList().SelectAll();
+        },
+        [](TFormTunelot& form) { form.fcShapeBtnMoveToInputClick(); }}},
+      {"select_all",
+       {[](TFormTunelot&) {}, [](TFormTunelot& form) { form.inputList().SelectAll(); }}},
+      {"random_selection",
+       {[](TFormTunelot& form) { form.SaveTo->setText("/"); },
+        [](TFormTunelot& form) { form.RandomizeSelection1Click(); }}},
+      {"shuffle",
+       {[](TFormTunelot& form) {
+          form.inputList().SelectAll();
+          form.fcShapeBtnMoveToOutputClick();
+        },
+        [](TFormTunelot& form) { form.Randomize1Click(); }}},
+  };
+  return operations;
+}
+
+bool WaitForAccessibility(QApplication& application) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!QAccessible::isActive() && waited.elapsed() < 20'000) {
+    application.processEvents(QEventLoop::AllEvents, 50);
+  }
+  return QAccessible::isActive();
+}
+
+int TimeOperation(QApplication& application, const std::string& name, const std::string& tree) {
+  const auto found = Operations().find(name);
+  if (found == Operations().end()) return 2;
+  if (std::getenv("TUNELOT_BENCH_ACCESSIBLE") != nullptr && !WaitForAccessibility(application)) {
+    std::cerr << "bench_gui_helper: the accessibility bridge did not become active\n";
+    return 1;
+  }
+  tunelot::QtDialogs dialogs;
+  tunelot::SystemFileCopier copier;
+  FixedSpace space;
+  tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &copier, &space}, "0.0.0.0");
+  form.show();
+  form.ReadFrom->setText(QString::fromStdString(tree));
+  form.BitBtnSelectClick();
+  found->second.prepare(form);
+  application.processEvents();
+  const auto start = std::chrono::steady_clock::now();
+  found->second.run(form);
+  application.processEvents();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::cout << took.count() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +165,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "window") == 0) {
     return FullWindow(application, std::strtoul(argv[2], nullptr, 10));
   }
-  std::cerr << "usage: bench_gui_helper bare | window ENTRIES\n";
+  if (argc == 4 && std::strcmp(argv[1], "op") == 0) {
+    return TimeOperation(application, argv[2], argv[3]);
+  }
+  std::cerr << "usage: bench_gui_helper bare | window ENTRIES | op NAME TREE\n";
   return 2;
 }

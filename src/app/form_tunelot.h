@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/form_services.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
+#include "lists/sorted_mark.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
 #include "widgets/arrow_button.h"
@@ -138,6 +141,12 @@ class TFormTunelot : public QMainWindow {
                            QString& errorText);
   void PdtPrintDAT1AfterOptionsLoaded(ReportPrinter& sender, ReportSettings& settings);
 
+  // Appends the MP3 files below a folder path to the found list; tests put a scan of their
+  // own in place of ScanFolder here.
+  using FolderScan =
+      std::function<void(const std::string& folderPath, std::vector<std::string>& found)>;
+  void SetFolderScan(FolderScan scan) { folderScan_ = std::move(scan); }
+
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
 
@@ -157,6 +166,9 @@ class TFormTunelot : public QMainWindow {
   void Run(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
   void SortInputList();
+  void RunBusy(const std::function<void()>& work);
+  void KeepInputSorted(bool wasSorted, std::size_t countBefore);
+  void ShowStatusLine(FileListView* list, const LineRefresh& refresh);
   void AppendFoundPaths(const std::string& folderPath);
   void RemoveSelectedAfterConfirmation(FileListView* list);
   void ClearAfterConfirmation(FileListView* list);
@@ -171,9 +183,12 @@ class TFormTunelot : public QMainWindow {
   FileList inputList_;
   FileList outputList_;
   Collator collator_;
+  SortedMark inputSorted_;
   HeaderSortState inputSort_;
   HeaderSortState outputSort_;
   bool copyRunning_ = false;
+  bool busy_ = false;
+  FolderScan folderScan_;
   bool closeRequested_ = false;
   QString lastOpenName_;
   QString lastSaveName_;
