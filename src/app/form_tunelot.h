@@ -167,7 +167,8 @@ class TFormTunelot : public QMainWindow {
   void ReportError(const std::exception& error);
   void SortInputList();
   void RunBusy(const std::function<void()>& work);
-  void KeepInputSorted(bool wasSorted, std::size_t countBefore);
+  void KeepInputSorted(std::size_t countBefore);
+  void PlaceMovedIn(std::size_t countBefore);
   void ShowStatusLine(FileListView* list, const LineRefresh& refresh);
   void AppendFoundPaths(const std::string& folderPath);
   void RemoveSelectedAfterConfirmation(FileListView* list);

@@ -65,19 +65,23 @@ void TFormTunelot::SortInputList() {
   inputSorted_.Set(inputList_);
 }
 
-// A move out of the input list or a removal cannot unsort it, and entries moved into it
-// need only their own places; the whole list is sorted only when it stood in another order
-// before (after a header click).
-void TFormTunelot::KeepInputSorted(bool wasSorted, std::size_t countBefore) {
-  if (!wasSorted) {
-    SortInputList();
-    return;
-  }
-  if (inputList_.Count() > countBefore) {
-    CollationLess less(collator_);
-    PlaceAppended(inputList_, countBefore, std::ref(less));
-  }
+// A move out of the input list or a removal cannot unsort a sorted input list, and
+// entries moved into it need only their own places: no sort of the whole list. A list that
+// stood in another order before (after a header click) is sorted in full instead.
+void TFormTunelot::KeepInputSorted(std::size_t countBefore) {
+  if (inputList_.Count() > countBefore) PlaceMovedIn(countBefore);
   inputSorted_.Set(inputList_);
+}
+
+// The places are searched off the window's thread, which only reads the list, and taken
+// in one reorder.
+void TFormTunelot::PlaceMovedIn(std::size_t countBefore) {
+  std::vector<std::size_t> order;
+  RunBusy([&] {
+    CollationLess less(collator_);
+    order = OrderWithAppendedPlaced(inputList_, countBefore, std::ref(less));
+  });
+  inputList_.Reorder(order);
 }
 
 void TFormTunelot::RefreshStatusLine(FileListView* list) {
@@ -115,12 +119,14 @@ void TFormTunelot::MoveSelected(FileListView* giving, FileListView* receiving) {
   const bool inputWasSorted = inputSorted_.Holds(inputList_);
   const std::size_t inputCount = inputList_.Count();
   {
-    // Both lists redraw once, after the input list has found its order.
+    // Both lists redraw once; the view stands in step with its list before the window
+    // handles events again while the moved-in entries are placed.
     UpdateBracket givingBracket(giving->list());
     UpdateBracket receivingBracket(receiving->list());
     tunelot::MoveSelected(giving->list(), receiving->list());
-    KeepInputSorted(inputWasSorted, inputCount);
+    if (!inputWasSorted) SortInputList();
   }
+  if (inputWasSorted) KeepInputSorted(inputCount);
   RefreshStatusLines(receiving, giving);
 }
 
@@ -162,7 +168,8 @@ void TFormTunelot::RemoveSelectedAfterConfirmation(FileListView* list) {
   if (services_.dialogs->Confirm(kRemoveQuestion)) {
     const bool inputWasSorted = inputSorted_.Holds(inputList_);
     list->list().RemoveSelected();
-    if (list == AdvListView1) KeepInputSorted(inputWasSorted, inputList_.Count());
+    if (list == AdvListView1 && inputWasSorted) KeepInputSorted(inputList_.Count());
+    if (list == AdvListView1 && !inputWasSorted) SortInputList();
   }
   RefreshStatusLine(list);
 }

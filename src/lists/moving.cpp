@@ -20,9 +20,25 @@ std::size_t LastSelectedIndex(const FileList& list) {
   return last;
 }
 
+// The duplicate keys of the receiving list that selected giving entries may meet. A set
+// of all of a long list's keys costs far more than looking its paths up in a set of the
+// few selected ones, so the set is built from the smaller side.
+DuplicateSet HeldKeys(const FileList& giving, const FileList& receiving) {
+  if (receiving.Count() <= giving.SelectedCount()) return DuplicateSet(receiving);
+  DuplicateSet wanted{FileList()};
+  for (const Entry& entry : giving.Entries()) {
+    if (entry.selected) wanted.Add(entry.path);
+  }
+  DuplicateSet held{FileList()};
+  for (const Entry& entry : receiving.Entries()) {
+    if (wanted.Contains(entry.path)) held.Add(entry.path);
+  }
+  return held;
+}
+
 // Compared with the receiving list as it was, so equal selected paths all move.
 void KeepHeldEntries(FileList& giving, const FileList& receiving) {
-  const DuplicateSet held(receiving);
+  const DuplicateSet held = HeldKeys(giving, receiving);
   for (std::size_t i = 0; i < giving.Count(); ++i) {
     if (giving.At(i).selected && held.Contains(giving.At(i).path)) giving.SetSelected(i, false);
   }
@@ -87,10 +103,15 @@ std::vector<std::size_t> MergedOrder(std::size_t first, const std::vector<Placem
 
 }  // namespace
 
+std::vector<std::size_t> OrderWithAppendedPlaced(const FileList& list, std::size_t first,
+                                                 const EntryLess& less) {
+  first = std::min(first, list.Count());
+  return MergedOrder(first, PlacesOfAppended(list.Entries(), first, less));
+}
+
 void PlaceAppended(FileList& list, std::size_t first, const EntryLess& less) {
   if (first >= list.Count()) return;
-  const std::vector<Placement> placements = PlacesOfAppended(list.Entries(), first, less);
-  list.Reorder(MergedOrder(first, placements));
+  list.Reorder(OrderWithAppendedPlaced(list, first, less));
 }
 
 void MoveSelected(FileList& giving, FileList& receiving) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -95,6 +96,20 @@ TEST(MoveSelected, MovesSelectedEntriesAndSelectsTheEntryAtTheLastIndex) {
        {"B", "C"},
        {1},
        {" b\t", "A"}},
+      {"held in a receiving list longer than the selection",
+       {"A", "B", "C"},
+       {1},
+       {"X", " B\t", "Y"},
+       {"A", "B", "C"},
+       {1},
+       {"X", " B\t", "Y"}},
+      {"one held, one moving, receiving list longer",
+       {"A", "B", "C"},
+       {0, 2},
+       {"X", "Y", " C", "Z"},
+       {"B", "C"},
+       {1},
+       {"X", "Y", " C", "Z", "A"}},
       {"equal selected paths both move", {"A", "a", "B"}, {0, 1}, {}, {"B"}, {0}, {"A", "a"}},
       {"everything", {"A", "B"}, {0, 1}, {}, {}, {}, {"A", "B"}},
       {"empty giving list", {}, {}, {"X"}, {}, {}, {"X"}},
@@ -425,6 +440,16 @@ TEST(PlaceAppended, RandomListsMatchAStableSort) {
     PlaceAppended(list, ordered.size(), FirstLetterLess);
     ASSERT_EQ(PathsOf(list), StableSortedByFirstLetter(all)) << "round " << round;
   }
+}
+
+// The order is found without touching the list, so it can be searched while the list is
+// shown; with nothing appended it is the list as it stands.
+TEST(OrderWithAppendedPlaced, OnlyReadsTheList) {
+  const FileList list = ListOf({"b", "d", "c", "a"});
+  const std::uint64_t revision = list.Revision();
+  EXPECT_EQ(OrderWithAppendedPlaced(list, 2, FirstLetterLess), (Indexes{3, 0, 2, 1}));
+  EXPECT_EQ(OrderWithAppendedPlaced(list, 4, FirstLetterLess), (Indexes{0, 1, 2, 3}));
+  EXPECT_EQ(list.Revision(), revision);
 }
 
 // The placed entries keep their flags, and the list redraws once.
