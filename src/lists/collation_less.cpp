@@ -8,7 +8,8 @@ bool CollationLess::operator()(const Entry& a, const Entry& b) {
     collator_.AppendKey(a.path, firstKey_);
     first_ = &a;
   }
-  return firstKey_ < KeyOfSecond(b);
+  const int compared = firstKey_.compare(KeyOfSecond(b));
+  return compared != 0 ? compared < 0 : a.path < b.path;
 }
 
 const std::string& CollationLess::KeyOfSecond(const Entry& entry) {

@@ -10,10 +10,10 @@
 namespace tunelot {
 
 // The input list's order of two entries: their paths by the collation, as SortByCollation
-// orders them. Binary searches ask about the same entries again and again (the one searched
-// for, the middle entries of the list), so it keeps the key of the entry last given first
-// and the keys of up to kKeptKeys entries given second. Entries are told apart by their
-// address: use one only while the list does not change.
+// orders them, and paths with equal keys by their bytes. Binary searches ask about the same entries
+// again and again (the one searched for, the middle entries of the list), so it keeps the key of
+// the entry last given first and the keys of up to kKeptKeys entries given second. Entries are told
+// apart by their address: use one only while the list does not change.
 class CollationLess {
  public:
   static constexpr std::size_t kKeptKeys = 16384;
