@@ -57,5 +57,5 @@ fuzz:
 
 # Release-mode benchmarks, compared with the tools a user would reach for.
 bench: deps-test
-	@./tools/install-packages libbenchmark-dev
+	@./tools/install-packages libbenchmark-dev xvfb dbus at-spi2-core
 	./tools/run-bench

@@ -1,5 +1,6 @@
 // The folder scan and the list operations of the window, against the tools a user has.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include "bench_data.h"
 #include "bench_names.h"
+#include "lists/collation_less.h"
 #include "lists/file_list.h"
 #include "lists/folder_scan.h"
 #include "lists/list_order.h"
@@ -70,13 +72,27 @@ ListRole RoleOf(const Lists& lists, const FileList& list) {
   return &list == &lists.input ? ListRole::Input : ListRole::Output;
 }
 
-// A move as the window makes it: the move, the input list's re-sort, then the status
-// lines of the receiving and of the giving list.
+// The input list's order as the window keeps it: a move out or a removal keeps it, entries
+// moved in are placed among the others.
+void KeepInputSorted(FileList& input, std::size_t countBefore, const Collator& collator) {
+  if (input.Count() <= countBefore) return;
+  CollationLess less(collator);
+  PlaceAppended(input, countBefore, std::ref(less));
+}
+
+// A move as the window makes it: the move and the placing of the entries moved into the
+// input list, inside both lists' brackets, then one reading of the status lines of the
+// receiving and of the giving list.
 void WindowMove(Lists& lists, FileList& giving, FileList& receiving, const Collator& collator) {
-  MoveSelected(giving, receiving);
-  SortByCollation(lists.input, collator);
-  benchmark::DoNotOptimize(StatusLineText(receiving, RoleOf(lists, receiving)));
-  benchmark::DoNotOptimize(StatusLineText(giving, RoleOf(lists, giving)));
+  {
+    UpdateBracket givingBracket(giving);
+    UpdateBracket receivingBracket(receiving);
+    const std::size_t inputCount = lists.input.Count();
+    MoveSelected(giving, receiving);
+    KeepInputSorted(lists.input, inputCount, collator);
+  }
+  benchmark::DoNotOptimize(
+      StatusLineTexts({receiving, RoleOf(lists, receiving)}, {giving, RoleOf(lists, giving)}));
 }
 
 void RegisterMoves(const BenchData& data, const char* outName, const char* backName,
@@ -100,6 +116,39 @@ void RegisterMoves(const BenchData& data, const char* outName, const char* backN
       lists.output.SelectAll();
       state.SetIterationTime(
           SecondsOf([&] { WindowMove(lists, lists.output, lists.input, collator); }));
+    }
+  });
+}
+
+// Operations on one list of 100,000 entries that refresh its status line, if any.
+void RegisterArranging(const BenchData& data) {
+  Register(names::kRemove, [&data](benchmark::State& state) {
+    for (auto _ : state) {
+      FileList input = ListOf(data.sorted());
+      SelectSpread(input, 10'000);
+      state.SetIterationTime(SecondsOf([&] {
+        input.RemoveSelected();
+        benchmark::DoNotOptimize(StatusLineText(input, ListRole::Input));
+      }));
+    }
+  });
+  Register(names::kClear, [&data](benchmark::State& state) {
+    for (auto _ : state) {
+      FileList input = ListOf(data.sorted());
+      state.SetIterationTime(SecondsOf([&] {
+        input.Clear();
+        benchmark::DoNotOptimize(StatusLineText(input, ListRole::Input));
+      }));
+    }
+  });
+  Register(names::kUpDown, [&data](benchmark::State& state) {
+    for (auto _ : state) {
+      FileList output = ListOf(data.sorted());
+      output.SetSelected(output.Count() / 2, true);
+      state.SetIterationTime(SecondsOf([&] {
+        MoveCurrentUp(output);
+        MoveCurrentDown(output);
+      }));
     }
   });
 }
@@ -174,6 +223,7 @@ void RegisterListBenchmarks(const BenchData& data) {
   RegisterStatus(data);
   RegisterMoves(data, names::kMoveOneOut, names::kMoveOneBack, 1);
   RegisterMoves(data, names::kMoveManyOut, names::kMoveManyBack, 10'000);
+  RegisterArranging(data);
 }
 
 }  // namespace tunelot::bench

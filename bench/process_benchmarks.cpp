@@ -1,5 +1,6 @@
 // The copy job against cp and sync, and whole processes: start-up and peak memory.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -119,7 +120,71 @@ std::vector<std::string> Offscreen(const BenchData& data) {
   return {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime};
 }
 
+// The window's operations, timed inside the helper on the virtual X display that
+// tools/run-bench starts, plain and with Qt's accessibility bridge active under a D-Bus
+// session of its own; the helper prints the operation's seconds and the longest time the
+// window did not handle its events.
+struct WindowCase {
+  const char* name;
+  const char* operation;
+  bool accessible;
+  bool stall;
+};
+
+constexpr int kWindowRepetitions = 3;
+
+void RegisterWindowCase(const BenchData& data, const WindowCase& c) {
+  std::string file = c.name;
+  std::replace(file.begin(), file.end(), '/', '_');
+  const std::string output = data.root() + "/" + file + ".seconds";
+  std::vector<std::string> argv = {TUNELOT_GUI_HELPER, "op", c.operation, data.tree()};
+  const char* display = std::getenv("BENCH_DISPLAY");
+  std::vector<std::string> environment = {
+      "QT_QPA_PLATFORM=xcb", "DISPLAY=" + std::string(display != nullptr ? display : ""),
+      "XDG_RUNTIME_DIR=" + data.Folder("runtime")};
+  if (c.accessible) {
+    argv.insert(argv.begin(), TUNELOT_A11Y_WRAPPER);
+    environment.push_back("TUNELOT_BENCH_ACCESSIBLE=1");
+  }
+  Register(
+      c.name,
+      [argv, environment, output, c, display](benchmark::State& state) {
+        for (auto _ : state) {
+          if (display == nullptr) {
+            state.SkipWithError("no BENCH_DISPLAY: run through tools/run-bench");
+            continue;
+          }
+          RunProcess(argv, environment, output);
+          double seconds = 0;
+          double stall = 0;
+          std::ifstream(output) >> seconds >> stall;
+          state.SetIterationTime(c.stall ? stall : seconds);
+        }
+      },
+      kWindowRepetitions);
+}
+
+void RegisterWindowOperations(const BenchData& data) {
+  using namespace names;
+  const WindowCase cases[] = {
+      {kWindowMoveOut, "move_out", false, false},
+      {kWindowMoveOutA11y, "move_out", true, false},
+      {kWindowMoveBack, "move_back", false, false},
+      {kWindowMoveBackA11y, "move_back", true, false},
+      {kWindowSelectAll, "select_all", false, false},
+      {kWindowSelectAllA11y, "select_all", true, false},
+      {kWindowRandomSelection, "random_selection", false, false},
+      {kWindowRandomSelectionA11y, "random_selection", true, false},
+      {kWindowShuffle, "shuffle", false, false},
+      {kWindowShuffleA11y, "shuffle", true, false},
+      {kWindowGetFilesStall, "get_files", false, true},
+      {kWindowMoveBackStall, "move_back", false, true},
+  };
+  for (const WindowCase& c : cases) RegisterWindowCase(data, c);
+}
+
 void RegisterGuiProcesses(const BenchData& data) {
+  RegisterWindowOperations(data);
   const std::vector<std::string> offscreen = Offscreen(data);
   std::vector<std::string> quitAfterShow = offscreen;
   quitAfterShow.push_back("TUNELOT_QUIT_AFTER_SHOW=1");

@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "actions/copy_job.h"
 #include "app/form_services.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
+#include "lists/sorted_mark.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
 #include "playlists/playlist_format.h"
@@ -183,6 +186,12 @@ class TFormTunelot : public QMainWindow {
   void OfferSafeRemoval(const std::string& outputPath, bool copyFailed);
   void RemoveStickSafely(const Stick& stick);
 
+  // Appends the MP3 files below a folder path to the found list; tests put a scan of their
+  // own in place of ScanFolder here.
+  using FolderScan =
+      std::function<void(const std::string& folderPath, std::vector<std::string>& found)>;
+  void SetFolderScan(FolderScan scan) { folderScan_ = std::move(scan); }
+
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
 
@@ -205,6 +214,10 @@ class TFormTunelot : public QMainWindow {
   void Run(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
   void SortInputList();
+  void RunBusy(const std::function<void()>& work);
+  void KeepInputSorted(std::size_t countBefore);
+  void PlaceMovedIn(std::size_t countBefore);
+  void ShowStatusLine(FileListView* list, const LineRefresh& refresh);
   void AppendFoundPaths(const std::string& folderPath);
   void RemoveSelectedAfterConfirmation(FileListView* list);
   void ClearAfterConfirmation(FileListView* list);
@@ -233,9 +246,12 @@ class TFormTunelot : public QMainWindow {
   FileList inputList_;
   FileList outputList_;
   Collator collator_;
+  SortedMark inputSorted_;
   HeaderSortState inputSort_;
   HeaderSortState outputSort_;
   bool copyRunning_ = false;
+  bool busy_ = false;
+  FolderScan folderScan_;
   bool closeRequested_ = false;
   bool stopRequested_ = false;
   QString stickSettingsFile_;

@@ -283,6 +283,7 @@ void TFormTunelot::showEvent(QShowEvent* event) {
 }
 
 void TFormTunelot::Run(const std::function<void()>& handler) {
+  if (busy_) return;  // work off the window's thread is reading the lists
   try {
     handler();
   } catch (const std::exception& error) {

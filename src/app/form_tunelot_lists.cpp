@@ -1,7 +1,9 @@
 // Filling, moving and arranging the two lists, and how the lists react to the mouse.
 #include <QApplication>
+#include <functional>
 
 #include "app/form_tunelot.h"
+#include "lists/collation_less.h"
 #include "lists/folder_scan.h"
 #include "lists/moving.h"
 #include "lists/random_source.h"
@@ -36,10 +38,17 @@ void TFormTunelot::GetFiles() {
   RefreshStatusLine(AdvListView1);
 }
 
-// The found list goes before the sort, which needs room of its own on a large tree.
+// The found list goes before the sort, which needs room of its own on a large tree. The
+// walk runs off the window's thread, so a big tree does not stop the window repainting.
 void TFormTunelot::AppendFoundPaths(const std::string& folderPath) {
   std::vector<std::string> found;
-  ScanFolder(folderPath, ".MP3", found);
+  RunBusy([&] {
+    if (folderScan_) {
+      folderScan_(folderPath, found);
+    } else {
+      ScanFolder(folderPath, ".MP3", found);
+    }
+  });
   AppendNewPaths(inputList_, found);
 }
 
@@ -52,24 +61,73 @@ void TFormTunelot::ReadFromKeyPress(int key) {
   if (key == 13) GetFiles();
 }
 
-void TFormTunelot::SortInputList() { SortByCollation(inputList_, collator_); }
+void TFormTunelot::SortInputList() {
+  SortByCollation(inputList_, collator_);
+  inputSorted_.Set(inputList_);
+}
+
+// A move out of the input list or a removal cannot unsort a sorted input list, and
+// entries moved into it need only their own places: no sort of the whole list. A list that
+// stood in another order before (after a header click) is sorted in full instead.
+void TFormTunelot::KeepInputSorted(std::size_t countBefore) {
+  if (inputList_.Count() > countBefore) PlaceMovedIn(countBefore);
+  inputSorted_.Set(inputList_);
+}
+
+// The places are searched off the window's thread, which only reads the list, and taken
+// in one reorder.
+void TFormTunelot::PlaceMovedIn(std::size_t countBefore) {
+  std::vector<std::size_t> order;
+  RunBusy([&] {
+    CollationLess less(collator_);
+    order = OrderWithAppendedPlaced(inputList_, countBefore, std::ref(less));
+  });
+  inputList_.Reorder(order);
+}
 
 void TFormTunelot::RefreshStatusLine(FileListView* list) {
   const bool input = list == AdvListView1;
-  const std::string text = StatusLineText(list->list(), input ? ListRole::Input : ListRole::Output);
+  std::string text;
+  RunBusy([&] { text = StatusLineText(list->list(), input ? ListRole::Input : ListRole::Output); });
   QLabel* label = input ? Label2 : Label3;
   label->setText(ToQt(text));
   label->adjustSize();
 }
 
+void TFormTunelot::ShowStatusLine(FileListView* list, const LineRefresh& refresh) {
+  if (refresh.error) std::rethrow_exception(refresh.error);
+  QLabel* label = list == AdvListView1 ? Label2 : Label3;
+  label->setText(ToQt(refresh.text));
+  label->adjustSize();
+}
+
+// One reading of both lists' files; the lines are set in turn, and a failure of the first
+// keeps both old texts, as two refreshes one after the other would.
 void TFormTunelot::RefreshStatusLines(FileListView* first, FileListView* second) {
-  RefreshStatusLine(first);
-  RefreshStatusLine(second);
+  const auto roleOf = [this](FileListView* list) {
+    return list == AdvListView1 ? ListRole::Input : ListRole::Output;
+  };
+  std::pair<LineRefresh, LineRefresh> lines;
+  RunBusy([&] {
+    lines = StatusLineTexts({first->list(), roleOf(first)}, {second->list(), roleOf(second)});
+  });
+  const auto& [firstLine, secondLine] = lines;
+  ShowStatusLine(first, firstLine);
+  ShowStatusLine(second, secondLine);
 }
 
 void TFormTunelot::MoveSelected(FileListView* giving, FileListView* receiving) {
-  tunelot::MoveSelected(giving->list(), receiving->list());
-  SortInputList();
+  const bool inputWasSorted = inputSorted_.Holds(inputList_);
+  const std::size_t inputCount = inputList_.Count();
+  {
+    // Both lists redraw once; the view stands in step with its list before the window
+    // handles events again while the moved-in entries are placed.
+    UpdateBracket givingBracket(giving->list());
+    UpdateBracket receivingBracket(receiving->list());
+    tunelot::MoveSelected(giving->list(), receiving->list());
+    if (!inputWasSorted) SortInputList();
+  }
+  if (inputWasSorted) KeepInputSorted(inputCount);
   RefreshStatusLines(receiving, giving);
 }
 
@@ -109,8 +167,10 @@ void TFormTunelot::Selectallfiles1Click() {
 
 void TFormTunelot::RemoveSelectedAfterConfirmation(FileListView* list) {
   if (services_.dialogs->Confirm(kRemoveQuestion)) {
+    const bool inputWasSorted = inputSorted_.Holds(inputList_);
     list->list().RemoveSelected();
-    if (list == AdvListView1) SortInputList();
+    if (list == AdvListView1 && inputWasSorted) KeepInputSorted(inputList_.Count());
+    if (list == AdvListView1 && !inputWasSorted) SortInputList();
   }
   RefreshStatusLine(list);
 }

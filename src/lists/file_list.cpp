@@ -149,6 +149,7 @@ void FileList::RemoveObserver(FileListObserver* observer) {
 }
 
 void FileList::Changed(unsigned change) {
+  if (change & kEntries) ++revision_;
   if (updateDepth_ > 0) {
     pending_ |= change;
     return;

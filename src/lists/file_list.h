@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,10 @@ class FileList {
   // The width as given; the clamps of a list file load are the reader's.
   void SetColumnWidth(std::size_t index, int width);
 
+  // Counts every change of the entries (not of selection or columns), so that a caller can
+  // tell whether the list changed since it last looked.
+  std::uint64_t Revision() const { return revision_; }
+
   bool SubImages() const { return subImages_; }
   void SetSubImages(bool on) { subImages_ = on; }
 
@@ -103,6 +108,7 @@ class FileList {
   std::vector<Entry> entries_;
   std::vector<Column> columns_;
   bool subImages_ = false;
+  std::uint64_t revision_ = 0;
   int updateDepth_ = 0;
   unsigned pending_ = 0;
   std::vector<FileListObserver*> observers_;

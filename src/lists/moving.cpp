@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "lists/duplicate_test.h"
 
@@ -17,9 +18,25 @@ std::size_t LastSelectedIndex(const FileList& list) {
   return last;
 }
 
+// The duplicate keys of the receiving list that selected giving entries may meet. A set
+// of all of a long list's keys costs far more than looking its paths up in a set of the
+// few selected ones, so the set is built from the smaller side.
+DuplicateSet HeldKeys(const FileList& giving, const FileList& receiving) {
+  if (receiving.Count() <= giving.SelectedCount()) return DuplicateSet(receiving);
+  DuplicateSet wanted{FileList()};
+  for (const Entry& entry : giving.Entries()) {
+    if (entry.selected) wanted.Add(entry.path);
+  }
+  DuplicateSet held{FileList()};
+  for (const Entry& entry : receiving.Entries()) {
+    if (wanted.Contains(entry.path)) held.Add(entry.path);
+  }
+  return held;
+}
+
 // Compared with the receiving list as it was, so equal selected paths all move.
 void KeepHeldEntries(FileList& giving, const FileList& receiving) {
-  const DuplicateSet held(receiving);
+  const DuplicateSet held = HeldKeys(giving, receiving);
   for (std::size_t i = 0; i < giving.Count(); ++i) {
     if (giving.At(i).selected && held.Contains(giving.At(i).path)) giving.SetSelected(i, false);
   }
@@ -44,7 +61,56 @@ std::size_t CheckedIndex(const FileList& list, std::ptrdiff_t index) {
   return static_cast<std::size_t>(index);
 }
 
+// Where an appended entry goes: before the ordered entry at `place`.
+struct Placement {
+  std::size_t place;
+  std::size_t index;
+};
+
+std::vector<Placement> PlacesOfAppended(const std::vector<Entry>& entries, std::size_t first,
+                                        const EntryLess& less) {
+  const auto ordered = entries.begin() + static_cast<std::ptrdiff_t>(first);
+  std::vector<Placement> placements;
+  placements.reserve(entries.size() - first);
+  for (std::size_t index = first; index < entries.size(); ++index) {
+    // After ordered entries that compare equal, as a stable sort leaves them.
+    const auto place = std::upper_bound(entries.begin(), ordered, entries[index], less);
+    placements.push_back({static_cast<std::size_t>(place - entries.begin()), index});
+  }
+  // Appended entries bound for the same gap are ordered among themselves; the comparison
+  // runs only between those.
+  std::stable_sort(placements.begin(), placements.end(),
+                   [&](const Placement& a, const Placement& b) {
+                     if (a.place != b.place) return a.place < b.place;
+                     return less(entries[a.index], entries[b.index]);
+                   });
+  return placements;
+}
+
+std::vector<std::size_t> MergedOrder(std::size_t first, const std::vector<Placement>& placements) {
+  std::vector<std::size_t> order;
+  order.reserve(first + placements.size());
+  std::size_t next = 0;
+  for (const Placement& placement : placements) {
+    while (next < placement.place) order.push_back(next++);
+    order.push_back(placement.index);
+  }
+  while (next < first) order.push_back(next++);
+  return order;
+}
+
 }  // namespace
+
+std::vector<std::size_t> OrderWithAppendedPlaced(const FileList& list, std::size_t first,
+                                                 const EntryLess& less) {
+  first = std::min(first, list.Count());
+  return MergedOrder(first, PlacesOfAppended(list.Entries(), first, less));
+}
+
+void PlaceAppended(FileList& list, std::size_t first, const EntryLess& less) {
+  if (first >= list.Count()) return;
+  list.Reorder(OrderWithAppendedPlaced(list, first, less));
+}
 
 void MoveSelected(FileList& giving, FileList& receiving) {
   UpdateBracket bracket(giving);

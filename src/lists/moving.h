@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lists/file_list.h"
 
@@ -12,6 +16,19 @@ namespace tunelot {
 // entry is selected: the one now at the index of the last selected entry, clamped to the
 // list, or the first when nothing was selected.
 void MoveSelected(FileList& giving, FileList& receiving);
+
+// Whether entry `a` goes before entry `b` in a list's standing order.
+using EntryLess = std::function<bool(const Entry& a, const Entry& b)>;
+
+// The order, for FileList::Reorder, that puts the entries from index `first` on at their
+// places among the entries before them, which stand in the order of `less`: the order that
+// a stable sort of the whole list by `less` gives, found with one binary search for each
+// placed entry instead of a sort. Only reads the list.
+std::vector<std::size_t> OrderWithAppendedPlaced(const FileList& list, std::size_t first,
+                                                 const EntryLess& less);
+
+// Reorders the list by OrderWithAppendedPlaced; nothing when nothing follows `first`.
+void PlaceAppended(FileList& list, std::size_t first, const EntryLess& less);
 
 // Moves the entry at `from` with everything it holds so that it stands at `to` of the
 // resulting list, and gives it the focus mark. Nothing happens when `from` is `to` or

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
-#include "platform/file_size.h"
+#include "lists/size_reading.h"
 
 namespace tunelot {
 namespace {
@@ -73,6 +75,30 @@ std::string GroupThousands(const std::string& integer, const std::string& separa
   return grouped;
 }
 
+std::vector<const std::string*> PathsOf(std::initializer_list<const FileList*> lists) {
+  std::vector<const std::string*> paths;
+  std::size_t count = 0;
+  for (const FileList* list : lists) count += list->Count();
+  paths.reserve(count);
+  for (const FileList* list : lists) {
+    for (const Entry& entry : list->Entries()) paths.push_back(&entry.path);
+  }
+  return paths;
+}
+
+// Added one by one in list order, so that every rounding matches a plain loop's.
+double SumInOrder(const std::vector<std::int64_t>& sizes, std::size_t begin, std::size_t end) {
+  double sum = 0;
+  for (std::size_t i = begin; i < end; ++i) sum += static_cast<double>(sizes[i]);
+  return sum;
+}
+
+std::string LineOf(std::size_t count, ListRole role, const std::string& sizeText) {
+  const char* wording =
+      role == ListRole::Input ? " file(s) in source list ( " : " file(s) in output list ( ";
+  return std::to_string(count) + wording + sizeText + " )";
+}
+
 }  // namespace
 
 std::string FormatSize(double bytes, const NumberSeparators& separators) {
@@ -103,9 +129,10 @@ std::string FormatSize(double bytes, const NumberSeparators& separators) {
 std::string FormatSize(double bytes) { return FormatSize(bytes, UserNumberSeparators()); }
 
 std::string ListSizeText(const FileList& list) {
-  double sum = 0;
-  for (const Entry& entry : list.Entries()) sum += static_cast<double>(FileSizeOf(entry.path));
-  return FormatSize(sum);
+  const std::vector<const std::string*> paths = PathsOf({&list});
+  const SizeReading reading = ReadSizes(paths, ReadingThreads(paths.size()));
+  if (reading.error) std::rethrow_exception(reading.error);
+  return FormatSize(SumInOrder(reading.sizes, 0, paths.size()));
 }
 
 std::string InitialStatusText(ListRole role) {
@@ -114,9 +141,25 @@ std::string InitialStatusText(ListRole role) {
 }
 
 std::string StatusLineText(const FileList& list, ListRole role) {
-  const char* wording =
-      role == ListRole::Input ? " file(s) in source list ( " : " file(s) in output list ( ";
-  return std::to_string(list.Count()) + wording + ListSizeText(list) + " )";
+  return LineOf(list.Count(), role, ListSizeText(list));
+}
+
+std::pair<LineRefresh, LineRefresh> StatusLineTexts(const ListLine& first, const ListLine& second) {
+  const std::vector<const std::string*> paths = PathsOf({&first.list, &second.list});
+  const SizeReading reading = ReadSizes(paths, ReadingThreads(paths.size()));
+  const std::size_t split = first.list.Count();
+  const auto refresh = [&](const ListLine& line, std::size_t begin, std::size_t end) {
+    LineRefresh result;
+    if (reading.failedAt < end) {
+      // A failure before `begin` belongs to the first list and leaves this one unread.
+      result.error = reading.error;
+      return result;
+    }
+    result.text =
+        LineOf(line.list.Count(), line.role, FormatSize(SumInOrder(reading.sizes, begin, end)));
+    return result;
+  };
+  return {refresh(first, 0, split), refresh(second, split, paths.size())};
 }
 
 }  // namespace tunelot

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "support/list_builders.h"
 
 namespace tunelot {
@@ -77,6 +79,41 @@ TEST(FileList, RefusesIndexesOutsideTheList) {
   EXPECT_THROW(list.Insert(2, Entry{}), std::out_of_range);
   EXPECT_THROW(list.SetFocused(5), std::out_of_range);
   EXPECT_THROW(list.Reorder({0, 0}), std::invalid_argument);
+}
+
+// The revision tells callers whether the entries changed; selection, focus and columns
+// leave it alone, and so does an operation that changes nothing.
+TEST(FileList, RevisionCountsChangesOfTheEntriesOnly) {
+  FileList list = ListOf({"a", "b", "c"});
+  std::uint64_t seen = list.Revision();
+  const auto changed = [&] {
+    const bool moved = list.Revision() != seen;
+    seen = list.Revision();
+    return moved;
+  };
+  list.SetSelected(1, true);
+  list.SetFocused(2);
+  list.SelectAll();
+  list.ClearSelection();
+  list.AddColumn("Size");
+  EXPECT_FALSE(changed());
+  list.RemoveSelected();
+  EXPECT_FALSE(changed());
+  {
+    UpdateBracket bracket(list);
+    list.Reorder({2, 1, 0});
+    EXPECT_TRUE(changed());  // at once, not only when the bracket closes
+  }
+  list.Append(Entry("d"));
+  EXPECT_TRUE(changed());
+  list.Replace(0, Entry("e"));
+  EXPECT_TRUE(changed());
+  list.Take(0);
+  EXPECT_TRUE(changed());
+  list.Clear();
+  EXPECT_TRUE(changed());
+  list.Clear();
+  EXPECT_FALSE(changed());
 }
 
 }  // namespace

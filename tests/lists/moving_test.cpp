@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,6 +73,20 @@ TEST(MoveSelected, MovesSelectedEntriesAndSelectsTheEntryAtTheLastIndex) {
        {"B", "C"},
        {1},
        {" B\t", "A"}},
+      {"held in a receiving list longer than the selection",
+       {"A", "B", "C"},
+       {1},
+       {"X", " B\t", "Y"},
+       {"A", "B", "C"},
+       {1},
+       {"X", " B\t", "Y"}},
+      {"one held, one moving, receiving list longer",
+       {"A", "B", "C"},
+       {0, 2},
+       {"X", "Y", " C", "Z"},
+       {"B", "C"},
+       {1},
+       {"X", "Y", " C", "Z", "A"}},
       {"equal selected paths both move", {"A", "a", "B"}, {0, 1}, {}, {"B"}, {0}, {"A", "a"}},
       {"everything", {"A", "B"}, {0, 1}, {}, {}, {}, {"A", "B"}},
       {"empty giving list", {}, {}, {"X"}, {}, {}, {"X"}},
@@ -272,6 +288,86 @@ TEST(MoveCurrent, EachMoveNotifiesOnce) {
   MoveCurrentDown(list);
   EXPECT_EQ(seen.entries, 2);
   EXPECT_EQ(seen.Total(), 2);
+}
+
+// Orders by the first letter only, so that equal entries show whether their order holds.
+bool FirstLetterLess(const Entry& a, const Entry& b) { return a.path.front() < b.path.front(); }
+
+Paths StableSortedByFirstLetter(Paths paths) {
+  std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    return a.front() < b.front();
+  });
+  return paths;
+}
+
+// Placing the appended entries must give exactly what a stable sort of the whole list
+// gives: ordered entries before appended equal ones, appended equal ones in their order.
+TEST(PlaceAppended, GivesTheOrderOfAStableSortOfTheWholeList) {
+  struct Case {
+    const char* name;
+    Paths ordered;
+    Paths appended;
+  };
+  const std::vector<Case> cases = {
+      {"nothing appended", {"a1", "c1", "e1"}, {}},
+      {"into an empty list", {}, {"c2", "a2", "c3"}},
+      {"before, between and after", {"b1", "d1", "f1"}, {"g2", "a2", "c2", "e2"}},
+      {"equal to ordered ones", {"a1", "b1", "b2", "c1"}, {"b3", "a2", "c2"}},
+      {"all bound for one gap", {"a1", "z1"}, {"m3", "k2", "m1", "k1"}},
+      {"one entry back", {"a1", "b1", "c1", "d1"}, {"c2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paths all = c.ordered;
+    all.insert(all.end(), c.appended.begin(), c.appended.end());
+    FileList list = ListOf(all);
+    PlaceAppended(list, c.ordered.size(), FirstLetterLess);
+    EXPECT_EQ(PathsOf(list), StableSortedByFirstLetter(all));
+  }
+}
+
+TEST(PlaceAppended, RandomListsMatchAStableSort) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 40; ++round) {
+    Paths ordered;
+    Paths appended;
+    for (std::size_t i = random() % 200; i > 0; --i) {
+      ordered.push_back(std::string(1, static_cast<char>('a' + random() % 20)) + std::to_string(i));
+    }
+    ordered = StableSortedByFirstLetter(ordered);
+    for (std::size_t i = random() % 60; i > 0; --i) {
+      appended.push_back(std::string(1, static_cast<char>('a' + random() % 22)) + "+" +
+                         std::to_string(i));
+    }
+    Paths all = ordered;
+    all.insert(all.end(), appended.begin(), appended.end());
+    FileList list = ListOf(all);
+    PlaceAppended(list, ordered.size(), FirstLetterLess);
+    ASSERT_EQ(PathsOf(list), StableSortedByFirstLetter(all)) << "round " << round;
+  }
+}
+
+// The order is found without touching the list, so it can be searched while the list is
+// shown; with nothing appended it is the list as it stands.
+TEST(OrderWithAppendedPlaced, OnlyReadsTheList) {
+  const FileList list = ListOf({"b", "d", "c", "a"});
+  const std::uint64_t revision = list.Revision();
+  EXPECT_EQ(OrderWithAppendedPlaced(list, 2, FirstLetterLess), (Indexes{3, 0, 2, 1}));
+  EXPECT_EQ(OrderWithAppendedPlaced(list, 4, FirstLetterLess), (Indexes{0, 1, 2, 3}));
+  EXPECT_EQ(list.Revision(), revision);
+}
+
+// The placed entries keep their flags, and the list redraws once.
+TEST(PlaceAppended, MovesWholeEntriesWithOneNotification) {
+  FileList list = ListOf({"a", "c", "e", "d", "b"}, {1, 4});
+  CountingObserver seen;
+  list.AddObserver(&seen);
+  PlaceAppended(list, 3, FirstLetterLess);
+  EXPECT_EQ(PathsOf(list), (Paths{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(SelectedOf(list), (Indexes{1, 2}));
+  EXPECT_EQ(seen.entries, 1);
+  PlaceAppended(list, 5, FirstLetterLess);
+  EXPECT_EQ(seen.entries, 1);
 }
 
 }  // namespace

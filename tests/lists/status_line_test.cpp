@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "lists/size_reading.h"
 #include "platform/errors.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +81,75 @@ TEST(StatusLineText, FailsOnAFileThatIsGone) {
   } catch (const FileOpenError& error) {
     EXPECT_EQ(std::string(error.what()),
               "Cannot open file \"" + dir.path() + "/b.mp3\". No such file or directory");
+  }
+}
+
+std::string ErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const FileOpenError& e) {
+    return e.what();
+  } catch (...) {
+    return "another error";
+  }
+}
+
+// Both lines from one reading: each as StatusLineText gives it, or the error that
+// StatusLineText would throw; the second list's own first failure, not the first list's.
+TEST(StatusLineTexts, GiveEachListsLineOrItsFirstFailure) {
+  testing::TempDir dir;
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}) {
+    testing::WriteFile(dir / name, std::string(1000, 'x'));
+  }
+  const FileList first = ListOf({dir / "a.mp3", dir / "b.mp3"});
+  const FileList second = ListOf({dir / "c.mp3", dir / "d.mp3", dir / "e.mp3"});
+  const auto [one, two] = StatusLineTexts({first, ListRole::Output}, {second, ListRole::Input});
+  EXPECT_FALSE(one.error);
+  EXPECT_FALSE(two.error);
+  EXPECT_EQ(one.text, StatusLineText(first, ListRole::Output));
+  EXPECT_EQ(two.text, StatusLineText(second, ListRole::Input));
+
+  std::filesystem::remove(dir / "e.mp3");
+  std::filesystem::remove(dir / "d.mp3");
+  const auto [kept, failed] = StatusLineTexts({first, ListRole::Output}, {second, ListRole::Input});
+  EXPECT_EQ(kept.text, StatusLineText(first, ListRole::Output));
+  EXPECT_EQ(ErrorText(failed.error),
+            "Cannot open file \"" + dir.path() + "/d.mp3\". No such file or directory");
+
+  std::filesystem::remove(dir / "b.mp3");
+  const auto [firstFailed, unread] =
+      StatusLineTexts({first, ListRole::Output}, {second, ListRole::Input});
+  EXPECT_EQ(ErrorText(firstFailed.error),
+            "Cannot open file \"" + dir.path() + "/b.mp3\". No such file or directory");
+  EXPECT_TRUE(unread.error);
+
+  const auto [empty, alsoEmpty] =
+      StatusLineTexts({FileList(), ListRole::Input}, {FileList(), ListRole::Output});
+  EXPECT_EQ(empty.text, "0 file(s) in source list ( 0.00 bytes )");
+  EXPECT_EQ(alsoEmpty.text, "0 file(s) in output list ( 0.00 bytes )");
+}
+
+// A list long enough to be read on several threads counts and fails as a short one.
+TEST(StatusLineText, LongListsAddUpAndFailAtTheirFirstGoneFile) {
+  testing::TempDir dir;
+  std::vector<std::string> paths;
+  double sum = 0;
+  for (std::size_t i = 0; i < kSlicePaths * 2; ++i) {
+    paths.push_back(dir / (std::to_string(i) + ".mp3"));
+    testing::WriteFile(paths.back(), std::string(i % 97, 'x'));
+    sum += static_cast<double>(i % 97);
+  }
+  const FileList list = ListOf(paths);
+  EXPECT_EQ(StatusLineText(list, ListRole::Input),
+            std::to_string(paths.size()) + " file(s) in source list ( " + FormatSize(sum) + " )");
+  std::filesystem::remove(paths[kSlicePaths + 5]);
+  std::filesystem::remove(paths[kSlicePaths - 3]);
+  try {
+    StatusLineText(list, ListRole::Input);
+    FAIL() << "no error";
+  } catch (const FileOpenError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open file \"" + paths[kSlicePaths - 3] + "\". No such file or directory");
   }
 }
 

@@ -1,0 +1,134 @@
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "support/gui/form_fixture.h"
+#include "support/gui/qtest_main.h"
+#include "support/temp_dir.h"
+
+namespace tunelot::testing {
+namespace {
+
+// A folder scan that waits until the test lets it go on, as a walk of a big tree would
+// keep going; it gives up after a while so that a window that stops handling its events
+// fails the test instead of hanging it.
+struct HeldScan {
+  void operator()(const std::string&, std::vector<std::string>& found) {
+    ++started;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!released && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (fail) throw std::runtime_error("the scan broke off");
+    found = paths;
+    ++finished;
+  }
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  std::atomic<bool> released{false};
+  std::atomic<bool> fail{false};
+  std::vector<std::string> paths;
+};
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+struct ScanFixture {
+  explicit ScanFixture(HeldScan& scan)
+      : form(std::make_unique<TFormTunelot>(
+            FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, "1.0.0.3")) {
+    form->SetFolderScan([&scan](const std::string& folder, std::vector<std::string>& found) {
+      scan(folder, found);
+    });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form.get());
+  }
+
+  FakeDialogs dialogs;
+  SystemFileCopier copier;
+  FakeSpaceQuery space;
+  FakeShell shell;
+  DirectReportOutput reportOutput;
+  std::unique_ptr<TFormTunelot> form;
+};
+
+}  // namespace
+
+class BusyWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // While the scan runs, a timer fires, the window paints, and a second "Get files" is
+  // refused; the found files arrive once the scan ends.
+  void WindowRunsItsEventsDuringTheScan() {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", "abc");
+    HeldScan scan;
+    scan.paths = {dir / "a.mp3"};
+    ScanFixture fixture(scan);
+    fixture.form->ReadFrom->setText(QString::fromStdString(dir.path()));
+    PaintCounter counter;
+    fixture.form->AdvListView1->viewport()->installEventFilter(&counter);
+    bool timerRanDuringScan = false;
+    bool paintedDuringScan = false;
+    int paintsBefore = 0;
+    QTimer watch;
+    // Lets the scan end once the list has been painted again after the update below.
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (counter.paints == paintsBefore) return;
+      paintedDuringScan = scan.finished == 0;
+      scan.released = true;
+      watch.stop();
+    });
+    QTimer::singleShot(0, fixture.form.get(), [&] {
+      // The scan cannot end before the watch lets it go on (or gives up after a while).
+      timerRanDuringScan = scan.finished == 0;
+      QTest::mouseClick(fixture.form->BitBtnSelect, Qt::LeftButton);
+      paintsBefore = counter.paints;
+      fixture.form->AdvListView1->viewport()->update();
+      watch.start(5);
+    });
+    QTest::mouseClick(fixture.form->BitBtnSelect, Qt::LeftButton);
+    QVERIFY(timerRanDuringScan);
+    QVERIFY(paintedDuringScan);
+    QCOMPARE(scan.started.load(), 1);
+    QCOMPARE(fixture.form->inputList().Count(), std::size_t{1});
+    QCOMPARE(fixture.form->Label2->text(), QString("1 file(s) in source list ( 3.00 bytes )"));
+    QVERIFY(fixture.dialogs.Log().isEmpty());
+  }
+
+  // A scan that fails reaches the error report, and the window takes commands again.
+  void AFailedScanLeavesTheWindowUsable() {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", "abc");
+    HeldScan scan;
+    scan.paths = {dir / "a.mp3"};
+    scan.released = true;
+    scan.fail = true;
+    ScanFixture fixture(scan);
+    fixture.form->ReadFrom->setText(QString::fromStdString(dir.path()));
+    QTest::mouseClick(fixture.form->BitBtnSelect, Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.Log(), QStringList({"report: the scan broke off"}));
+    QCOMPARE(fixture.form->Label2->text(), QString("0 file(s) in input list ( 0 bytes )"));
+    scan.fail = false;
+    QTest::mouseClick(fixture.form->BitBtnSelect, Qt::LeftButton);
+    QCOMPARE(scan.started.load(), 2);
+    QCOMPARE(fixture.form->inputList().Count(), std::size_t{1});
+  }
+};
+
+}  // namespace tunelot::testing
+
+TUNELOT_QTEST_MAIN(tunelot::testing::BusyWindowTest)
+#include "busy_window_test.moc"
