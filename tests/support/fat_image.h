@@ -2,7 +2,10 @@
 
 #include <sys/types.h>
 #include <string>
+
 #include <vector>
+
+#include "support/loop_device_lock.h"
 
 namespace tunelot::testing {
 
@@ -36,6 +39,8 @@ class FatImage {
   bool Attach();
   void Detach();
 
+  // First, so it is released last, after the device is detached.
+  LoopDeviceLock lock_;
   std::string image_;
   std::string root_;
   std::string loopDevice_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
+#include "support/loop_device_lock.h"
 
 namespace tunelot::testing {
 
@@ -35,6 +37,8 @@ class FatStick {
  private:
   bool StartFusefat();
 
+  // First, so it is released last, after the device is detached.
+  LoopDeviceLock lock_;
   std::string image_;
   std::string mountPoint_;
   std::string loopDevice_;
