@@ -1,8 +1,8 @@
 #pragma once
 
 #include <sys/types.h>
-#include <string>
 
+#include <string>
 #include <vector>
 
 #include "support/loop_device_lock.h"
