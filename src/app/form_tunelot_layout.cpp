@@ -39,6 +39,8 @@ QAction* Separator(QMenu* menu, const char* name) {
 
 QLabel* GrowingLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
   QLabel* label = Named(new QLabel(text, parent), name);
+  // Paths are shown as they are, even when a name looks like markup ("<b>.mp3").
+  label->setTextFormat(Qt::PlainText);
   label->move(left, top);
   label->adjustSize();
   return label;
@@ -128,6 +130,7 @@ void TFormTunelot::CreateControls() {
   Label3 = GrowingLabel(client, "Label3", ToQt(InitialStatusText(ListRole::Output)), 520, 440);
   Label1 = Named(new QLabel("Copying file ", client), "Label1");
   Label1->setGeometry(8, 456, 920, 13);
+  Label1->setTextFormat(Qt::PlainText);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setAttribute(Qt::WA_TranslucentBackground);
   Label1->hide();

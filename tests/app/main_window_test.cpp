@@ -40,6 +40,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Gauge1->progress(), 0);
   }
 
+  // A path whose name looks like markup is shown as typed, not as bold or a link.
+  void LabelsShowPathsAsPlainText() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    for (QLabel* label : {form.Label1, form.Label2, form.Label3, form.LabelSize}) {
+      label->setText("<b>bold</b>.mp3");
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+      QVERIFY(label->sizeHint().width() >
+              QFontMetrics(label->font()).horizontalAdvance("bold.mp3") + 20);
+    }
+  }
+
   void EveryControlStandsAtItsPlace() {
     FormFixture fixture;
     const TFormTunelot& form = *fixture.form;
