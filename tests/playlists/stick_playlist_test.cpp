@@ -10,13 +10,13 @@
 #include "platform/errors.h"
 #include "platform/file_copy.h"
 #include "playlists/stick_playlist.h"
-#include "support/fat_stick.h"
+#include "support/fat_image.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
 
-using testing::FatStick;
+using testing::FatImage;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -60,7 +60,7 @@ TEST(WriteStickPlaylist, AMissingFolderFails) {
 // The order the car plays is the order of the directory entries on the stick itself.
 TEST(WriteStickPlaylist, OnARealFatStickThePlaylistTakesTheLastSlotAfterTheSongs) {
   TempDir dir;
-  FatStick stick(dir.path());
+  FatImage stick(dir.path());
   if (!stick.mounted()) GTEST_SKIP() << stick.refusal();
   const std::vector<std::string> sources = {dir / "songs/zeta.mp3", dir / "songs/alpha.mp3",
                                             dir / "songs/mid.mp3"};
@@ -75,11 +75,11 @@ TEST(WriteStickPlaylist, OnARealFatStickThePlaylistTakesTheLastSlotAfterTheSongs
   std::vector<std::string> targets;
   for (std::size_t i = 0; i < job.Count(); ++i) targets.push_back(job.TargetPath(i));
   WriteStickPlaylist(CopyTargetFolder(folder), targets, StickPlaylistStyle::CarM3u);
-  stick.Unmount();
+  ASSERT_TRUE(stick.Unmount()) << stick.refusal();
 
-  EXPECT_EQ(stick.NamesOnDisk("/Music"),
+  EXPECT_EQ(stick.DiskOrder("Music"),
             (std::vector<std::string>{"zeta.mp3", "alpha.mp3", "mid.mp3", "Music.m3u"}));
-  EXPECT_EQ(stick.BytesOnDisk("/Music/Music.m3u"), "zeta.mp3\r\nalpha.mp3\r\nmid.mp3\r\n");
+  EXPECT_EQ(stick.FileBytes("Music/Music.m3u"), "zeta.mp3\r\nalpha.mp3\r\nmid.mp3\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -160,6 +162,19 @@ std::vector<std::string> FatImage::DiskOrder(const std::string& folder) const {
     if (line.rfind(prefix, 0) == 0) names.push_back(line.substr(prefix.size()));
   }
   return names;
+}
+
+std::string FatImage::FileBytes(const std::string& file) const {
+  const std::string copy = image_ + ".out";
+  std::filesystem::remove(copy);
+  bool ok = false;
+  Output("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + Quoted(image_) + " " + Quoted("::/" + file) + " " +
+             Quoted(copy),
+         ok);
+  std::ifstream in(copy, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace tunelot::testing

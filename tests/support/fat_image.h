@@ -34,6 +34,9 @@ class FatImage {
   // The names in `folder` (relative to the root) in the order of their slots on the
   // image, read by mtools with the image unmounted; folders end in "/".
   std::vector<std::string> DiskOrder(const std::string& folder) const;
+  // The bytes of `file` (relative to the root), copied out of the image by mtools with the
+  // image unmounted.
+  std::string FileBytes(const std::string& file) const;
 
  private:
   bool Attach();
