@@ -79,7 +79,9 @@ std::int64_t PlsFileNumber(std::string_view line, std::size_t equals) {
   std::int64_t number = 0;
   for (std::size_t i = kKey.size(); i < equals; ++i) {
     if (!IsDigit(line[i])) return -1;
-    number = std::min<std::int64_t>(number * 10 + (line[i] - '0'), INT64_MAX / 10);
+    // Numbers too long for 64 bits all become the largest, so they come last in file order.
+    const int digit = line[i] - '0';
+    number = number > (INT64_MAX - digit) / 10 ? INT64_MAX : number * 10 + digit;
   }
   return number;
 }

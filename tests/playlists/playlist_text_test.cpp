@@ -56,6 +56,11 @@ TEST(TextPlaylistEntries, ReadsEachFormatAsDesktopPlayersWriteIt) {
        PlaylistFormat::Pls,
        "[playlist]\nFile=x.mp3\nFileX=y.mp3\nFile3=\nLength1=20\nFile1=a=b.mp3\n",
        {"a=b.mp3"}},
+      {"pls numbers too long for 64 bits come last, in file order",
+       PlaylistFormat::Pls,
+       "[playlist]\nFile99999999999999999999999=z.mp3\nFile2=b.mp3\n"
+       "File922337203685477580799=y.mp3\n",
+       {"b.mp3", "z.mp3", "y.mp3"}},
       {"pls Latin-1",
        PlaylistFormat::Pls,
        "[playlist]\nFile1=\xE9t\xE9.mp3\n",
