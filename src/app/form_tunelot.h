@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "lists/status_line.h"
 #include "platform/collation.h"
 #include "playlists/playlist_format.h"
+#include "playlists/playlist_paths.h"
 #include "sticks/stick_volumes.h"
 #include "widgets/arrow_button.h"
 #include "widgets/directory_edit.h"
@@ -168,6 +170,7 @@ class TFormTunelot : public QMainWindow {
   void PdtPrintDAT1AfterOptionsLoaded(ReportPrinter& sender, ReportSettings& settings);
   // Replaces the output list by the songs of a playlist file.
   void OpenPlaylist(const std::string& path);
+  std::optional<PlaylistSongs> ReadPlaylistOrSay(const std::string& path);
   void SavePlaylist(const std::string& path);
   // Takes a text/uri-list dropped from the file manager onto `list`.
   void DropFiles(FileListView* list, const std::string& uriList);

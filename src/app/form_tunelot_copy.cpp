@@ -18,13 +18,6 @@
 namespace tunelot {
 namespace {
 
-std::vector<std::string> PathsOf(const FileList& list) {
-  std::vector<std::string> paths;
-  paths.reserve(list.Count());
-  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
-  return paths;
-}
-
 // Copies one file on a worker thread while the window goes on handling its events, so it
 // repaints during a long copy; the job still waits for each file before the next.
 void CopyWhileWindowRuns(CopyJob& job, std::size_t index, FileCopier& copier) {

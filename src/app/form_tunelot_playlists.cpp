@@ -1,4 +1,6 @@
 // Playlists of the desktop's players into the lists, and the output list out as one.
+#include <optional>
+
 #include "app/form_tunelot.h"
 #include "lists/folder_scan.h"
 #include "platform/errors.h"
@@ -12,25 +14,24 @@ namespace {
 
 constexpr char kLoadFailed[] = "File could not be loaded.\r\n";
 
-std::vector<std::string> PathsOf(const FileList& list) {
-  std::vector<std::string> paths;
-  paths.reserve(list.Count());
-  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
-  return paths;
-}
-
 }  // namespace
+
+// Reads the whole playlist, or says why it cannot be read.
+std::optional<PlaylistSongs> TFormTunelot::ReadPlaylistOrSay(const std::string& path) {
+  try {
+    return ReadPlaylistSongs(path, *PlaylistFormatOf(path));
+  } catch (const PlaylistError& error) {
+    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
+    return std::nullopt;
+  }
+}
 
 // The playlist is read whole before the output list changes, so one that cannot be read
 // leaves the list as it was. Missing songs are left out and named in one box at the end.
 void TFormTunelot::OpenPlaylist(const std::string& path) {
-  PlaylistSongs songs;
-  try {
-    songs = ReadPlaylistSongs(path, *PlaylistFormatOf(path));
-  } catch (const PlaylistError& error) {
-    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
-    return;
-  }
+  std::optional<PlaylistSongs> read = ReadPlaylistOrSay(path);
+  if (!read) return;
+  PlaylistSongs& songs = *read;
   {
     UpdateBracket bracket(outputList_);
     outputList_.Clear();
@@ -47,13 +48,9 @@ void TFormTunelot::OpenPlaylist(const std::string& path) {
 
 // A playlist dropped on the input list brings its MP3 songs in as a scan would.
 void TFormTunelot::AddPlaylistSongs(const std::string& path) {
-  PlaylistSongs songs;
-  try {
-    songs = ReadPlaylistSongs(path, *PlaylistFormatOf(path));
-  } catch (const PlaylistError& error) {
-    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
-    return;
-  }
+  std::optional<PlaylistSongs> read = ReadPlaylistOrSay(path);
+  if (!read) return;
+  PlaylistSongs& songs = *read;
   std::vector<std::string> songsToAdd;
   for (const std::string& song : songs.present) {
     if (HasExtension(song, ".MP3")) songsToAdd.push_back(song);

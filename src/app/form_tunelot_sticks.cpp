@@ -20,13 +20,6 @@ namespace {
 constexpr char kNoStickText[] = "No stick found";
 constexpr int kLabelSizeMargin = 6;
 
-std::vector<std::string> PathsOf(const FileList& list) {
-  std::vector<std::string> paths;
-  paths.reserve(list.Count());
-  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
-  return paths;
-}
-
 // Calls back whenever the list's entries change.
 class EntriesWatch : public FileListObserver {
  public:

@@ -169,4 +169,11 @@ void FileList::Notify(unsigned change) {
   }
 }
 
+std::vector<std::string> PathsOf(const FileList& list) {
+  std::vector<std::string> paths;
+  paths.reserve(list.Count());
+  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
+  return paths;
+}
+
 }  // namespace tunelot

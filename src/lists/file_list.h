@@ -126,4 +126,7 @@ class UpdateBracket {
   FileList& list_;
 };
 
+// The entries' paths in list order.
+std::vector<std::string> PathsOf(const FileList& list);
+
 }  // namespace tunelot

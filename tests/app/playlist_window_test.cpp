@@ -21,12 +21,6 @@ QString Q(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::vector<std::string> PathsOf(const FileList& list) {
-  std::vector<std::string> paths;
-  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
-  return paths;
-}
-
 std::string UrlOf(const std::string& path) {
   const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
   return "file://" + bytes.toPercentEncoding("/").toStdString();

@@ -16,11 +16,7 @@ inline FileList ListOf(const std::vector<std::string>& paths,
   return list;
 }
 
-inline std::vector<std::string> PathsOf(const FileList& list) {
-  std::vector<std::string> paths;
-  for (const Entry& entry : list.Entries()) paths.push_back(entry.path);
-  return paths;
-}
+using tunelot::PathsOf;
 
 // Counts the notifications a list sends.
 class CountingObserver : public FileListObserver {
