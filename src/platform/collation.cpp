@@ -58,8 +58,8 @@ bool IsHyphenOrApostrophe(UChar32 c) {
 
 // The text as UTF-16 without its hyphens and apostrophes; a byte that starts no valid
 // UTF-8 sequence stands for the Latin-1 character of its value.
-std::u16string WordSortUnits(std::string_view text) {
-  std::u16string units;
+void WordSortUnits(std::string_view text, std::u16string& units) {
+  units.clear();
   units.reserve(text.size());
   const auto length = static_cast<int32_t>(text.size());
   int32_t next = 0;
@@ -79,10 +79,11 @@ std::u16string WordSortUnits(std::string_view text) {
       units.push_back(static_cast<char16_t>(U16_TRAIL(c)));
     }
   }
-  return units;
 }
 
 }  // namespace
+
+void CollationText::Set(std::string_view text) { WordSortUnits(text, units_); }
 
 Collator::Collator(const std::string& localeName)
     : collator_(OpenCollator(IcuLocaleName(localeName))) {}
@@ -96,7 +97,8 @@ std::string Collator::Key(std::string_view text) const {
 }
 
 void Collator::AppendKey(std::string_view text, std::string& keys) const {
-  const std::u16string units = WordSortUnits(text);
+  std::u16string units;
+  WordSortUnits(text, units);
   const auto unitCount = static_cast<int32_t>(units.size());
   const std::size_t start = keys.size();
   // Keys of Latin text take one to two bytes a character; room for four spares nearly
@@ -113,6 +115,13 @@ void Collator::AppendKey(std::string_view text, std::string& keys) const {
   // The key ends in a NUL that orders nothing: a key that is a prefix of another sorts
   // first either way.
   keys.resize(start + static_cast<std::size_t>(length > 0 ? length - 1 : 0));
+}
+
+int Collator::Compare(const CollationText& a, const CollationText& b) const {
+  const auto& unitsA = a.units_;
+  const auto& unitsB = b.units_;
+  return ucol_strcoll(collator_, unitsA.data(), static_cast<int32_t>(unitsA.size()), unitsB.data(),
+                      static_cast<int32_t>(unitsB.size()));
 }
 
 bool CollatesBefore(std::string_view keyA, std::string_view textA, std::string_view keyB,

@@ -7,6 +7,20 @@ struct UCollator;
 
 namespace tunelot {
 
+// A text made ready for Collator::Compare: its UTF-16 units as the word sort reads them.
+// Preparing costs far less than a key, so a text compared only a few times, as in a binary
+// search, is cheaper this way.
+class CollationText {
+ public:
+  CollationText() = default;
+  explicit CollationText(std::string_view text) { Set(text); }
+  void Set(std::string_view text);
+
+ private:
+  friend class Collator;
+  std::u16string units_;
+};
+
 // The input list's word sort, built on ICU's collation of a language. Spaces and
 // punctuation such as "." and "/" count on the first level and sort before digits and
 // letters, so a folder's files stay together and "t10" comes before "t100"; hyphens and
@@ -29,6 +43,9 @@ class Collator {
   std::string Key(std::string_view text) const;
   // Appends the key of `text` to `keys`, so that many keys can share one buffer.
   void AppendKey(std::string_view text, std::string& keys) const;
+  // Negative, zero or positive as the key of A sorts before, equal to or after the key of
+  // B, without making the keys. Safe to call from several threads at once.
+  int Compare(const CollationText& a, const CollationText& b) const;
 
  private:
   UCollator* collator_;

@@ -15,8 +15,7 @@ namespace {
 using testing::ListOf;
 using testing::PathsOf;
 
-// Entries moved back into a sorted list land where a whole sort would put them, also when
-// more entries are searched than the comparison keeps keys for.
+// Entries moved back into a sorted list land where a whole sort would put them.
 TEST(CollationLess, PlacesReturningEntriesAsTheSortWould) {
   const Collator collator("en_US.UTF-8");
   std::mt19937 random(5);
@@ -31,7 +30,7 @@ TEST(CollationLess, PlacesReturningEntriesAsTheSortWould) {
   FileList sorted = ListOf(ordered);
   SortByCollation(sorted, collator);
   std::vector<std::string> all = PathsOf(sorted);
-  for (std::size_t i = 0; i < CollationLess::kKeptKeys / 4; ++i) all.push_back(path());
+  for (int i = 0; i < 5000; ++i) all.push_back(path());
 
   FileList placed = ListOf(all);
   CollationLess less(collator);
@@ -50,7 +49,8 @@ TEST(CollationLess, ComparesPathsAsTheWordSort) {
   } cases[] = {{"a", "B"}, {"a", "A"}, {"Rock/zed", "Rockabilly"}, {"it's", "its"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    // Keys are kept by the entries' addresses, which the next case's entries may reuse.
+    // Prepared texts are kept by the entries' addresses, which the next case's entries may
+    // reuse.
     CollationLess less(collator);
     const Entry before(c.before);
     const Entry after(c.after);

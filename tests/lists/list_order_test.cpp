@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -209,6 +210,53 @@ TEST(Collator, EqualKeysGoByTheTextsBytes) {
   const std::string upper = collator.Key("Its");
   EXPECT_TRUE(CollatesBefore(its, "its", upper, "Its"));
   EXPECT_FALSE(CollatesBefore(upper, "Its", its, "its"));
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Placing entries compares texts directly; the sort compares their keys. Both must give
+// the same order, or a moved-back entry lands where a later sort would not leave it.
+TEST(Collator, CompareAgreesWithTheKeys) {
+  const char* const parts[] = {"a",
+                               "A",
+                               "b",
+                               "\xC3\xA9",
+                               "e\xCC\x81",
+                               "E",
+                               "-",
+                               "'",
+                               "\xE2\x80\x99",
+                               "\xE2\x80\x90",
+                               " ",
+                               ".",
+                               "/",
+                               "1",
+                               "10",
+                               "\xE9",
+                               "\xFF",
+                               "\xC3",
+                               "\xC3\x85",
+                               "\xC3\xA4",
+                               "o",
+                               "z",
+                               "\x01",
+                               "\xF0\x9F\x8E\xB5"};
+  std::mt19937 random(11);
+  for (const char* locale : {"C.UTF-8", "en_US.UTF-8", "sv_SE.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const Collator collator(locale);
+    for (int i = 0; i < 4000; ++i) {
+      std::string a;
+      std::string b;
+      for (std::size_t n = random() % 6; n > 0; --n) a += parts[random() % std::size(parts)];
+      // Half the pairs share a long start, as paths in one folder do.
+      b = random() % 2 ? a.substr(0, a.size() / 2) : std::string();
+      for (std::size_t n = random() % 6; n > 0; --n) b += parts[random() % std::size(parts)];
+      SCOPED_TRACE(a + " | " + b);
+      const int byKeys = Sign(collator.Key(a).compare(collator.Key(b)));
+      ASSERT_EQ(Sign(collator.Compare(CollationText(a), CollationText(b))), byKeys);
+    }
+  }
 }
 
 Paths SortedByKeyThenBytes(const Paths& paths, const Collator& collator) {
