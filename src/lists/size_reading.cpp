@@ -21,10 +21,11 @@ struct SliceFailure {
 SliceFailure ReadSlice(const std::vector<const std::string*>& paths, std::size_t begin,
                        std::size_t end, std::vector<std::int64_t>& sizes,
                        std::atomic<std::size_t>& earliestFailure) {
+  FileSizeReader reader;
   for (std::size_t i = begin; i < end; ++i) {
     if (i > earliestFailure.load(std::memory_order_relaxed)) break;
     try {
-      sizes[i] = FileSizeOf(*paths[i]);
+      sizes[i] = reader.SizeOf(*paths[i]);
     } catch (...) {
       std::size_t known = earliestFailure.load(std::memory_order_relaxed);
       while (i < known && !earliestFailure.compare_exchange_weak(known, i)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tunelot {
 
@@ -11,5 +12,25 @@ namespace tunelot {
 // socket or device that only looks like a song and must not be waited on, and for a path
 // holding a NUL, which names no file.
 std::int64_t FileSizeOf(const std::string& path);
+
+// Reads the sizes of many files as FileSizeOf does, with the same results and errors, and
+// opens each file once. It keeps the folder of the last file open, so that the next file
+// of the same folder, as a sorted list gives them, is opened by its name alone: the system
+// then walks one name instead of the whole path.
+class FileSizeReader {
+ public:
+  FileSizeReader() = default;
+  ~FileSizeReader();
+  FileSizeReader(const FileSizeReader&) = delete;
+  FileSizeReader& operator=(const FileSizeReader&) = delete;
+
+  std::int64_t SizeOf(const std::string& path);
+
+ private:
+  bool EnterFolder(std::string_view folder);
+
+  std::string folder_;
+  int folderFd_ = -1;
+};
 
 }  // namespace tunelot

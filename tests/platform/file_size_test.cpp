@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/errors.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +71,80 @@ TEST(FileSizeOf, RefusesFoldersAndFifosWithoutWaiting) {
             "Cannot open file \"" + dir.path() + "/folder.mp3\". Is a directory");
   EXPECT_EQ(OpenErrorOf(dir / "fifo.mp3"),
             "Cannot open file \"" + dir.path() + "/fifo.mp3\". Not a regular file");
+}
+
+// A size or the error's text, so that results of both ways of reading compare whole.
+std::string ResultOf(const std::function<std::int64_t()>& read) {
+  try {
+    return std::to_string(read());
+  } catch (const FileOpenError& error) {
+    return error.what();
+  }
+}
+
+// The reader keeps the last folder open; whatever the order of the paths, each must read
+// as FileSizeOf reads it on its own, errors word for word.
+TEST(FileSizeReader, ReadsEveryPathAsFileSizeOfDoes) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkdir((dir / "a").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "b").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "a/folder.mp3").c_str(), 0755), 0);
+  testing::WriteFile(dir / "a/song.mp3", std::string(3, 'x'));
+  testing::WriteFile(dir / "b/song.mp3", std::string(5, 'x'));
+  testing::WriteFile(dir / "top.mp3", std::string(7, 'x'));
+  ASSERT_EQ(mkfifo((dir / "a/fifo.mp3").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("b", (dir / "link").c_str()), 0);
+  ASSERT_EQ(symlink("song.mp3", (dir / "a/alias.mp3").c_str()), 0);
+  ASSERT_EQ(symlink("gone.mp3", (dir / "a/dangling.mp3").c_str()), 0);
+  const std::vector<std::string> paths = {dir / "a/song.mp3",
+                                          dir / "b/song.mp3",
+                                          dir / "a/song.mp3",
+                                          dir / "a/missing.mp3",
+                                          dir / "a/song.mp3",
+                                          dir / "missing/song.mp3",
+                                          dir / "a/song.mp3/x",
+                                          dir / "a/folder.mp3",
+                                          dir / "a/fifo.mp3",
+                                          dir / "a/alias.mp3",
+                                          dir / "a/dangling.mp3",
+                                          dir / "link/song.mp3",
+                                          dir / "a/../top.mp3",
+                                          dir / "a/",
+                                          dir / "a/.",
+                                          dir / "a/..",
+                                          dir.path() + "//a//song.mp3",
+                                          std::string(dir / "a/song.mp3") + '\0' + "x",
+                                          "/",
+                                          dir / "top.mp3"};
+  FileSizeReader reader;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ResultOf([&] { return reader.SizeOf(path); }),
+              ResultOf([&] { return FileSizeOf(path); }));
+  }
+}
+
+TEST(FileSizeReader, ReadsRelativePathsAgainstTheCurrentFolder) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkdir((dir / "music").c_str(), 0755), 0);
+  testing::WriteFile(dir / "music/a.mp3", std::string(4, 'x'));
+  testing::WriteFile(dir / "b.mp3", std::string(6, 'x'));
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  std::vector<std::string> results;
+  {
+    FileSizeReader reader;
+    for (const char* path : {"music/a.mp3", "b.mp3", "music/missing.mp3", "./b.mp3"}) {
+      results.push_back(ResultOf([&] { return reader.SizeOf(path); }));
+    }
+  }
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(results,
+            (std::vector<std::string>{"4", "6",
+                                      "Cannot open file \"" + dir.path() +
+                                          "/music/missing.mp3\". No such file or directory",
+                                      "6"}));
 }
 
 TEST(SystemErrorText, CutsTrailingFullStopsAndBlanks) {
