@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/file_size.h"
+#include "platform/file_table.h"
 
 namespace tunelot {
 namespace {
@@ -57,7 +58,12 @@ SizeReading ReadSizes(const std::vector<const std::string*>& paths, std::size_t 
   };
   {
     std::vector<std::jthread> helpers;
-    for (std::size_t slice = 1; slice < threads; ++slice) helpers.emplace_back(readSlice, slice);
+    for (std::size_t slice = 1; slice < threads; ++slice) {
+      helpers.emplace_back([&readSlice, slice] {
+        UseOwnFileTable();
+        readSlice(slice);
+      });
+    }
     readSlice(0);
   }
   // Slices lie in order, so the first one that failed holds the first failure.
