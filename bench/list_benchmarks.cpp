@@ -14,6 +14,7 @@
 #include "lists/folder_scan.h"
 #include "lists/list_order.h"
 #include "lists/moving.h"
+#include "lists/sorted_addition.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
 #include "process_run.h"
@@ -49,11 +50,7 @@ void GetFiles(const std::string& tree, const Collator& collator) {
   FileList input;
   std::vector<std::string> found;
   ScanFolder(ScanFolderPath(tree), ".MP3", found);
-  {
-    UpdateBracket bracket(input);
-    AppendNewPaths(input, found);
-    SortByCollation(input, collator);
-  }
+  TakeSortedAddition(input, PlanSortedAddition(input, std::move(found), collator));
   benchmark::DoNotOptimize(StatusLineText(input, ListRole::Input));
 }
 
