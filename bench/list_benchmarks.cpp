@@ -184,6 +184,24 @@ void RegisterInsertAndSort(const BenchData& data) {
       state.SetIterationTime(SecondsOf([&] { AppendNewPaths(input, data.found()); }));
     }
   });
+  Register(names::kGetFilesPlan, [&data](benchmark::State& state) {
+    const Collator collator;
+    for (auto _ : state) {
+      FileList input;
+      std::vector<std::string> found = data.found();
+      SortedAddition addition;
+      state.SetIterationTime(
+          SecondsOf([&] { addition = PlanSortedAddition(input, std::move(found), collator); }));
+    }
+  });
+  Register(names::kGetFilesTake, [&data](benchmark::State& state) {
+    const Collator collator;
+    for (auto _ : state) {
+      FileList input;
+      SortedAddition addition = PlanSortedAddition(input, data.found(), collator);
+      state.SetIterationTime(SecondsOf([&] { TakeSortedAddition(input, std::move(addition)); }));
+    }
+  });
   Register(names::kSort, [&data](benchmark::State& state) {
     const Collator collator;
     for (auto _ : state) {
