@@ -29,8 +29,7 @@
 #include <map>
 
 #include "app/form_tunelot.h"
-#include "lists/folder_scan.h"
-#include "lists/list_order.h"
+#include "lists/sorted_addition.h"
 #include "peak_memory.h"
 #include "platform/collation.h"
 #include "platform/file_copy.h"
@@ -64,17 +63,14 @@ int BareWindow(QApplication& application) {
   return ShowAndQuit(application, window);
 }
 
-// As the window does, the found list goes before the sort.
+// As the window does: the new paths and their order worked out, then taken at once.
 void TakeFoundSongs(tunelot::FileList& input, std::size_t count) {
-  tunelot::UpdateBracket bracket(input);
-  {
-    std::vector<std::string> found;
-    for (std::size_t i = 0; i < count; ++i) {
-      found.push_back(tunelot::bench::SongPath("/home/user/Music", i));
-    }
-    tunelot::AppendNewPaths(input, found);
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < count; ++i) {
+    found.push_back(tunelot::bench::SongPath("/home/user/Music", i));
   }
-  tunelot::SortByCollation(input, tunelot::Collator());
+  tunelot::TakeSortedAddition(
+      input, tunelot::PlanSortedAddition(input, std::move(found), tunelot::Collator()));
 }
 
 int FullWindow(QApplication& application, std::size_t entries) {

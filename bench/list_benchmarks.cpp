@@ -14,6 +14,7 @@
 #include "lists/folder_scan.h"
 #include "lists/list_order.h"
 #include "lists/moving.h"
+#include "lists/sorted_addition.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
 #include "process_run.h"
@@ -49,11 +50,7 @@ void GetFiles(const std::string& tree, const Collator& collator) {
   FileList input;
   std::vector<std::string> found;
   ScanFolder(ScanFolderPath(tree), ".MP3", found);
-  {
-    UpdateBracket bracket(input);
-    AppendNewPaths(input, found);
-    SortByCollation(input, collator);
-  }
+  TakeSortedAddition(input, PlanSortedAddition(input, std::move(found), collator));
   benchmark::DoNotOptimize(StatusLineText(input, ListRole::Input));
 }
 
@@ -185,6 +182,24 @@ void RegisterInsertAndSort(const BenchData& data) {
     for (auto _ : state) {
       FileList input = ListOf(data.sorted());
       state.SetIterationTime(SecondsOf([&] { AppendNewPaths(input, data.found()); }));
+    }
+  });
+  Register(names::kGetFilesPlan, [&data](benchmark::State& state) {
+    const Collator collator;
+    for (auto _ : state) {
+      FileList input;
+      std::vector<std::string> found = data.found();
+      SortedAddition addition;
+      state.SetIterationTime(
+          SecondsOf([&] { addition = PlanSortedAddition(input, std::move(found), collator); }));
+    }
+  });
+  Register(names::kGetFilesTake, [&data](benchmark::State& state) {
+    const Collator collator;
+    for (auto _ : state) {
+      FileList input;
+      SortedAddition addition = PlanSortedAddition(input, data.found(), collator);
+      state.SetIterationTime(SecondsOf([&] { TakeSortedAddition(input, std::move(addition)); }));
     }
   });
   Register(names::kSort, [&data](benchmark::State& state) {

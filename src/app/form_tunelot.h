@@ -15,6 +15,7 @@
 #include "app/form_services.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
+#include "lists/sorted_addition.h"
 #include "lists/sorted_mark.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
@@ -194,6 +195,11 @@ class TFormTunelot : public QMainWindow {
   using FolderScan =
       std::function<void(const std::string& folderPath, std::vector<std::string>& found)>;
   void SetFolderScan(FolderScan scan) { folderScan_ = std::move(scan); }
+  // Works out, off the window's thread, the found paths that the input list takes and its
+  // order with them; tests put a plan of their own in place of PlanSortedAddition here.
+  using AdditionPlan = std::function<SortedAddition(
+      const FileList& list, std::vector<std::string> found, const Collator& collator)>;
+  void SetAdditionPlan(AdditionPlan plan) { additionPlan_ = std::move(plan); }
 
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
@@ -255,6 +261,7 @@ class TFormTunelot : public QMainWindow {
   bool copyRunning_ = false;
   bool busy_ = false;
   FolderScan folderScan_;
+  AdditionPlan additionPlan_;
   bool closeRequested_ = false;
   bool stopRequested_ = false;
   QString stickSettingsFile_;

@@ -30,26 +30,26 @@ void TFormTunelot::GetFiles() {
     return;
   }
   HourglassCursor hourglass;
-  {
-    UpdateBracket bracket(inputList_);
-    AppendFoundPaths(ScanFolderPath(boxText));
-    SortInputList();
-  }
+  AppendFoundPaths(ScanFolderPath(boxText));
   RefreshStatusLine(AdvListView1);
 }
 
-// The found list goes before the sort, which needs room of its own on a large tree. The
-// walk runs off the window's thread, so a big tree does not stop the window repainting.
+// The walk, the duplicate test and the sort run off the window's thread, which meanwhile
+// paints the list as it stands; then the list takes the new entries and its order at once.
 void TFormTunelot::AppendFoundPaths(const std::string& folderPath) {
-  std::vector<std::string> found;
+  SortedAddition addition;
   RunBusy([&] {
+    std::vector<std::string> found;
     if (folderScan_) {
       folderScan_(folderPath, found);
     } else {
       ScanFolder(folderPath, ".MP3", found);
     }
+    addition = additionPlan_ ? additionPlan_(inputList_, std::move(found), collator_)
+                             : PlanSortedAddition(inputList_, std::move(found), collator_);
   });
-  AppendNewPaths(inputList_, found);
+  TakeSortedAddition(inputList_, std::move(addition));
+  inputSorted_.Set(inputList_);
 }
 
 void TFormTunelot::BitBtnSelectClick() {

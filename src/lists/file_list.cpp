@@ -17,6 +17,15 @@ void FileList::Append(Entry entry) {
   Changed(kEntries);
 }
 
+void FileList::AppendPaths(std::vector<std::string> paths) {
+  if (paths.empty()) return;
+  // Room for all at once, yet growing as push_back would, so that many small calls stay linear.
+  const std::size_t needed = entries_.size() + paths.size();
+  if (needed > entries_.capacity()) entries_.reserve(std::max(needed, 2 * entries_.capacity()));
+  for (std::string& path : paths) entries_.emplace_back(std::move(path));
+  Changed(kEntries);
+}
+
 void FileList::Insert(std::size_t index, Entry entry) {
   if (index > entries_.size()) throw std::out_of_range("FileList::Insert");
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));

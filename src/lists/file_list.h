@@ -61,6 +61,8 @@ class FileList {
   const std::vector<Entry>& Entries() const { return entries_; }
 
   void Append(Entry entry);
+  // Appends an entry of each path, as Append(Entry(path)) would, with one change.
+  void AppendPaths(std::vector<std::string> paths);
   void Insert(std::size_t index, Entry entry);
   Entry Take(std::size_t index);
   void Replace(std::size_t index, Entry entry);

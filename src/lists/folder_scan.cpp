@@ -109,4 +109,16 @@ std::size_t AppendNewPaths(FileList& input, const std::vector<std::string>& foun
   return appended;
 }
 
+void KeepNewPaths(const FileList& input, std::vector<std::string>& found, PathStyle style) {
+  DuplicateSet held(input, style);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (held.Contains(found[i])) continue;
+    held.Add(found[i]);
+    if (kept != i) found[kept] = std::move(found[i]);
+    ++kept;
+  }
+  found.resize(kept);
+}
+
 }  // namespace tunelot

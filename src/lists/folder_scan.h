@@ -35,4 +35,9 @@ void ScanFolder(const std::string& folderPath, const std::string& extension,
 // the duplicate test, paths appended in this pass included. Gives the number appended.
 std::size_t AppendNewPaths(FileList& input, const std::vector<std::string>& found);
 
+// Leaves in `found` the paths that AppendNewPaths would append, in their order. Only reads
+// the list.
+void KeepNewPaths(const FileList& input, std::vector<std::string>& found,
+                  PathStyle style = kNativePathStyle);
+
 }  // namespace tunelot

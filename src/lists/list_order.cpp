@@ -17,17 +17,33 @@ std::vector<std::size_t> Identity(std::size_t count) {
   return order;
 }
 
-// The collation keys of all entries, each made once, each about 1.3 times the bytes of
-// its path. They lie in blocks small enough to come from the heap's free space, such
-// as the found list's, rather than from fresh memory of their own.
-class EntryKeys {
+// A list's paths followed by paths still to be appended to it, by index.
+class PathsWithAppended {
  public:
-  EntryKeys(const std::vector<Entry>& entries, const Collator& collator) {
-    keys_.reserve(entries.size());
+  PathsWithAppended(const std::vector<Entry>& entries, const std::vector<std::string>& appended)
+      : entries_(entries), appended_(appended) {}
+  std::size_t Count() const { return entries_.size() + appended_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    return i < entries_.size() ? std::string_view(entries_[i].path)
+                               : std::string_view(appended_[i - entries_.size()]);
+  }
+
+ private:
+  const std::vector<Entry>& entries_;
+  const std::vector<std::string>& appended_;
+};
+
+// The collation keys of all paths, each made once, each about 1.3 times the bytes of
+// its path. They lie in blocks small enough to come from the heap's free space, such
+// as the duplicate test's, rather than from fresh memory of their own.
+class PathKeys {
+ public:
+  PathKeys(const PathsWithAppended& paths, const Collator& collator) {
+    keys_.reserve(paths.Count());
     std::string key;
-    for (const Entry& entry : entries) {
+    for (std::size_t i = 0; i < paths.Count(); ++i) {
       key.clear();
-      collator.AppendKey(entry.path, key);
+      collator.AppendKey(paths[i], key);
       keys_.push_back(Store(key));
     }
   }
@@ -56,18 +72,24 @@ class EntryKeys {
 
 }  // namespace
 
-void SortByCollation(FileList& list, const Collator& collator) {
-  const std::vector<Entry>& entries = list.Entries();
-  const EntryKeys keys(entries, collator);
+std::vector<std::size_t> CollationOrderWithAppended(const FileList& list,
+                                                    const std::vector<std::string>& appended,
+                                                    const Collator& collator) {
+  const PathsWithAppended paths(list.Entries(), appended);
+  const PathKeys keys(paths, collator);
   const auto before = [&](std::size_t a, std::size_t b) {
-    return CollatesBefore(keys.At(a), entries[a].path, keys.At(b), entries[b].path);
+    return CollatesBefore(keys.At(a), paths[a], keys.At(b), paths[b]);
   };
-  std::vector<std::size_t> order = Identity(entries.size());
-  // After a move the list is sorted but for a few appended entries: sort those and merge.
+  std::vector<std::size_t> order = Identity(paths.Count());
+  // A sorted list with paths appended is sorted but for its tail: sort that and merge.
   const auto sortedEnd = std::is_sorted_until(order.begin(), order.end(), before);
   std::stable_sort(sortedEnd, order.end(), before);
   std::inplace_merge(order.begin(), sortedEnd, order.end(), before);
-  list.Reorder(order);
+  return order;
+}
+
+void SortByCollation(FileList& list, const Collator& collator) {
+  list.Reorder(CollationOrderWithAppended(list, {}, collator));
 }
 
 void SortByBytes(FileList& list, bool ascending) {

@@ -4,6 +4,7 @@
 
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
+#include "support/list_builders.h"
 #include "support/temp_dir.h"
 
 namespace tunelot::testing {
@@ -35,6 +36,31 @@ class InputOrderTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Get files adds only the songs the list lacks and sorts the whole list, also one in the
+  // header's order; the view hears of one change.
+  void GetFilesAddsNewSongsAndSortsTheWholeList() {
+    TempDir dir;
+    WriteFile(dir / "b.mp3", "bb");
+    WriteFile(dir / "d.mp3", "dddd");
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    form.ReadFrom->setText(QString::fromStdString(dir.path()));
+    QTest::mouseClick(form.BitBtnSelect, Qt::LeftButton);
+    ClickHeader(form.AdvListView1);
+    ClickHeader(form.AdvListView1);
+    QCOMPARE(Names(form.inputList()), QStringList({"d.mp3", "b.mp3"}));
+    WriteFile(dir / "c.mp3", "ccc");
+    WriteFile(dir / "sub/a.mp3", "a");
+    CountingObserver seen;
+    form.inputList().AddObserver(&seen);
+    QTest::mouseClick(form.BitBtnSelect, Qt::LeftButton);
+    form.inputList().RemoveObserver(&seen);
+    QCOMPARE(Names(form.inputList()), QStringList({"b.mp3", "c.mp3", "d.mp3", "a.mp3"}));
+    QCOMPARE(seen.entries, 1);
+    QCOMPARE(form.Label2->text(), QString("4 file(s) in source list ( 10.00 bytes )"));
+    QVERIFY(fixture.dialogs.Log().isEmpty());
+  }
+
   // The header's byte order lasts until the next move or removal, which sorts the whole
   // input list again; a move back into the sorted list places the entry among the others.
   void HeaderOrderLastsUntilTheNextMoveOrRemoval() {

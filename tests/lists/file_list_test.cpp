@@ -73,6 +73,25 @@ TEST(FileList, UpdateBracketNotifiesOnceAtTheOutermostEnd) {
   EXPECT_EQ(observer.entries, 1);
 }
 
+TEST(FileList, AppendPathsAppendsPlainEntriesWithOneChange) {
+  FileList list = ListOf({"a"}, {0});
+  CountingObserver observer;
+  list.AddObserver(&observer);
+  list.AppendPaths({});
+  EXPECT_EQ(observer.Total(), 0);
+  list.AppendPaths({"b", "c"});
+  ASSERT_EQ(PathsOf(list), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(list.At(0).selected);
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(list.At(i).image, 0);
+    EXPECT_FALSE(list.At(i).selected);
+    EXPECT_FALSE(list.At(i).focused);
+    EXPECT_TRUE(list.At(i).subItems.empty());
+  }
+  EXPECT_EQ(observer.entries, 1);
+  EXPECT_EQ(observer.Total(), 1);
+}
+
 TEST(FileList, RefusesIndexesOutsideTheList) {
   FileList list = ListOf({"a"});
   EXPECT_THROW(list.At(1), std::out_of_range);
