@@ -47,6 +47,7 @@ FileListView::FileListView(FileList& list, QWidget* parent)
   header_->setSectionsClickable(true);  // the tree view turns it off with sorting off
 
   connect(&model_, &FileListModel::listSelectionChanged, this, &FileListView::ShowListSelection);
+  connect(&model_, &FileListModel::rowsReordered, this, &FileListView::ShowReorderedSelection);
   connect(&model_, &FileListModel::columnsChanged, this, &FileListView::ApplyColumnWidths);
   connect(&model_, &QAbstractItemModel::modelReset, this, &FileListView::ApplyColumnWidths);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -93,6 +94,52 @@ void FileListView::ShowListSelection() {
       focused == kNone ? QModelIndex() : model_.index(static_cast<int>(focused), 0),
       QItemSelectionModel::NoUpdate);
   syncing_ = false;
+}
+
+// As after a reset, the old selection goes without a signal, so that the new one arrives
+// as one addition rather than as a comparison of two scattered selections, which takes
+// the product of their range counts.
+void FileListView::ShowReorderedSelection() {
+  selectionModel()->reset();
+  ShowListSelection();
+}
+
+// The tree view measures each changed row again and asks for each one's place to find what
+// to repaint, 100,000 rows for a reordered list. Every row here keeps its height, so the
+// visible rows are repainted, and screen readers are told as the tree view tells them.
+void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>&) {
+  viewport()->update();
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+  event.setFirstRow(topLeft.row());
+  event.setFirstColumn(topLeft.column());
+  event.setLastRow(bottomRight.row());
+  event.setLastColumn(bottomRight.column());
+  QAccessible::updateAccessibility(&event);
+}
+
+// The tree view's own version lists every selected cell to name the first one in its event
+// (100,000 for a select all); this one tells screen readers the same from the first range.
+void FileListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  if (!QAccessible::isActive()) return;
+  TellSelectionToScreenReaders(selected, QAccessible::SelectionAdd);
+  TellSelectionToScreenReaders(deselected, QAccessible::SelectionRemove);
+}
+
+// Every cell can be selected and rows are neither nested nor hidden, so the first cell of
+// a change is its first range's top left, and a row's place among the view's rows is its
+// number. The child number counts the header's row as the tree view does.
+void FileListView::TellSelectionToScreenReaders(const QItemSelection& changed,
+                                                QAccessible::Event kind) {
+  const auto range = std::find_if(changed.begin(), changed.end(),
+                                  [](const QItemSelectionRange& r) { return r.isValid(); });
+  if (range == changed.end()) return;
+  QAccessibleEvent event(this, kind);
+  event.setChild((range->top() + 1) * model_.columnCount() + range->left());
+  QAccessible::updateAccessibility(&event);
 }
 
 void FileListView::TakeViewSelection(const QItemSelection& selected,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPoint>
 #include <QTreeView>
 
@@ -46,9 +47,14 @@ class FileListView : public QTreeView {
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles) override;
 
  private:
   void ShowListSelection();
+  void ShowReorderedSelection();
+  void TellSelectionToScreenReaders(const QItemSelection& changed, QAccessible::Event kind);
   void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
   void TakeViewCurrent(const QModelIndex& current);
   void ApplyColumnWidths();
