@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
@@ -71,24 +72,59 @@ void FileListView::ArmDrag(int distance) {
   dragDistance_ = distance;
 }
 
-void FileListView::ShowListSelection() {
-  if (syncing_) return;
-  syncing_ = true;
-  const FileList& entries = model_.list();
-  QItemSelection selection;
+// The rows for which `take` holds, as ranges over all columns.
+QItemSelection FileListView::RowRuns(const std::function<bool(std::size_t)>& take) const {
+  QItemSelection runs;
+  const std::size_t count = model_.list().Count();
   const int lastColumn = std::max(0, model_.columnCount() - 1);
   std::size_t row = 0;
-  while (row < entries.Count()) {
-    if (!entries.At(row).selected) {
+  while (row < count) {
+    if (!take(row)) {
       ++row;
       continue;
     }
     const std::size_t first = row;
-    while (row < entries.Count() && entries.At(row).selected) ++row;
-    selection.select(model_.index(static_cast<int>(first), 0),
-                     model_.index(static_cast<int>(row - 1), lastColumn));
+    while (row < count && take(row)) ++row;
+    runs.append(QItemSelectionRange(model_.index(static_cast<int>(first), 0),
+                                    model_.index(static_cast<int>(row - 1), lastColumn)));
   }
-  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  return runs;
+}
+
+std::vector<bool> FileListView::ShownRows() const {
+  std::vector<bool> shown(model_.list().Count());
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = std::max(range.top(), 0); row <= range.bottom(); ++row) {
+      if (static_cast<std::size_t>(row) < shown.size()) shown[static_cast<std::size_t>(row)] = true;
+    }
+  }
+  return shown;
+}
+
+// Qt's selection model finds what a new selection changed by comparing its ranges with the
+// old one's, pair by pair, which grows with the product of their counts (60 ms from one
+// random selection of 1,700 rows among 100,000 to the next). The changed rows are found
+// here in one pass over the list instead; the selection model takes the new selection
+// quietly after a clear, which it compares with nothing, and then tells its listeners, the
+// view among them, of the rows that changed.
+void FileListView::ShowListSelection() {
+  if (syncing_) return;
+  syncing_ = true;
+  const FileList& entries = model_.list();
+  const auto selected = [&entries](std::size_t row) { return entries.At(row).selected; };
+  const std::vector<bool> shown = ShownRows();
+  const QItemSelection added =
+      RowRuns([&](std::size_t row) { return selected(row) && !shown[row]; });
+  const QItemSelection removed =
+      RowRuns([&](std::size_t row) { return !selected(row) && shown[row]; });
+  if (!added.isEmpty() || !removed.isEmpty()) {
+    {
+      const QSignalBlocker quiet(selectionModel());
+      selectionModel()->clearSelection();
+      selectionModel()->select(RowRuns(selected), QItemSelectionModel::Select);
+    }
+    emit selectionModel()->selectionChanged(added, removed);
+  }
   const std::ptrdiff_t focused = entries.FocusedIndex();
   selectionModel()->setCurrentIndex(
       focused == kNone ? QModelIndex() : model_.index(static_cast<int>(focused), 0),

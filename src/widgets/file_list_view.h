@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QPoint>
 #include <QTreeView>
+#include <functional>
+#include <vector>
 
 #include "widgets/file_list_model.h"
 #include "widgets/sort_header.h"
@@ -53,6 +55,8 @@ class FileListView : public QTreeView {
 
  private:
   void ShowListSelection();
+  QItemSelection RowRuns(const std::function<bool(std::size_t)>& take) const;
+  std::vector<bool> ShownRows() const;
   void ShowReorderedSelection();
   void TellSelectionToScreenReaders(const QItemSelection& changed, QAccessible::Event kind);
   void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);

@@ -120,6 +120,35 @@ class FileListViewTest : public QObject {
     VerifyViewShowsList(shown.view, shown.list);
   }
 
+  // The view's listeners hear of the rows whose selection changed, and of no other.
+  void ANewScatteredSelectionIsToldAsTheRowsThatChanged() {
+    ShownList shown;
+    FileList& list = shown.list;
+    const auto selectEvery = [&list](std::size_t step) {
+      UpdateBracket bracket(list);
+      for (std::size_t i = 0; i < list.Count(); ++i) list.SetSelected(i, i % step == 0);
+    };
+    selectEvery(3);
+    QSignalSpy changes(shown.view.selectionModel(), &QItemSelectionModel::selectionChanged);
+    selectEvery(5);
+    QCOMPARE(changes.count(), 1);
+    std::set<int> added;
+    std::set<int> removed;
+    for (const QModelIndex& index : changes.at(0).at(0).value<QItemSelection>().indexes()) {
+      if (index.column() == 0) added.insert(index.row());
+    }
+    for (const QModelIndex& index : changes.at(0).at(1).value<QItemSelection>().indexes()) {
+      if (index.column() == 0) removed.insert(index.row());
+    }
+    for (int row = 0; row < kRows; ++row) {
+      QCOMPARE(added.count(row) == 1, row % 5 == 0 && row % 3 != 0);
+      QCOMPARE(removed.count(row) == 1, row % 3 == 0 && row % 5 != 0);
+    }
+    VerifyViewShowsList(shown.view, list);
+    selectEvery(5);
+    QCOMPARE(changes.count(), 1);
+  }
+
   // A screen reader holds the rows' accessible objects; after each change they must tell
   // the row's entry and whether it is selected.
   void HeldAccessibleRowsTellTheirEntriesAfterEachChange() {
