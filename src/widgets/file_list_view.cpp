@@ -72,30 +72,30 @@ void FileListView::ArmDrag(int distance) {
   dragDistance_ = distance;
 }
 
-// The rows for which `take` holds, as ranges over all columns.
-QItemSelection FileListView::RowRuns(const std::function<bool(std::size_t)>& take) const {
+// The marked rows, as ranges over all columns.
+QItemSelection FileListView::RowRuns(const std::vector<char>& marked) const {
   QItemSelection runs;
-  const std::size_t count = model_.list().Count();
   const int lastColumn = std::max(0, model_.columnCount() - 1);
   std::size_t row = 0;
-  while (row < count) {
-    if (!take(row)) {
+  while (row < marked.size()) {
+    if (marked[row] == 0) {
       ++row;
       continue;
     }
     const std::size_t first = row;
-    while (row < count && take(row)) ++row;
+    while (row < marked.size() && marked[row] != 0) ++row;
     runs.append(QItemSelectionRange(model_.index(static_cast<int>(first), 0),
                                     model_.index(static_cast<int>(row - 1), lastColumn)));
   }
   return runs;
 }
 
-std::vector<bool> FileListView::ShownRows() const {
-  std::vector<bool> shown(model_.list().Count());
+std::vector<char> FileListView::ShownRows() const {
+  std::vector<char> shown(model_.list().Count());
   for (const QItemSelectionRange& range : selectionModel()->selection()) {
-    for (int row = std::max(range.top(), 0); row <= range.bottom(); ++row) {
-      if (static_cast<std::size_t>(row) < shown.size()) shown[static_cast<std::size_t>(row)] = true;
+    const int end = std::min(range.bottom() + 1, static_cast<int>(shown.size()));
+    for (int row = std::max(range.top(), 0); row < end; ++row) {
+      shown[static_cast<std::size_t>(row)] = 1;
     }
   }
   return shown;
@@ -110,22 +110,29 @@ std::vector<bool> FileListView::ShownRows() const {
 void FileListView::ShowListSelection() {
   if (syncing_) return;
   syncing_ = true;
-  const FileList& entries = model_.list();
-  const auto selected = [&entries](std::size_t row) { return entries.At(row).selected; };
-  const std::vector<bool> shown = ShownRows();
-  const QItemSelection added =
-      RowRuns([&](std::size_t row) { return selected(row) && !shown[row]; });
-  const QItemSelection removed =
-      RowRuns([&](std::size_t row) { return !selected(row) && shown[row]; });
-  if (!added.isEmpty() || !removed.isEmpty()) {
+  const std::vector<Entry>& entries = model_.list().Entries();
+  const std::vector<char> shown = ShownRows();
+  std::vector<char> wanted(entries.size());
+  std::vector<char> added(entries.size());
+  std::vector<char> removed(entries.size());
+  bool changed = false;
+  std::ptrdiff_t focused = kNone;
+  for (std::size_t row = 0; row < entries.size(); ++row) {
+    const Entry& entry = entries[row];
+    wanted[row] = entry.selected;
+    added[row] = entry.selected && shown[row] == 0;
+    removed[row] = !entry.selected && shown[row] != 0;
+    changed = changed || added[row] != 0 || removed[row] != 0;
+    if (entry.focused && focused == kNone) focused = static_cast<std::ptrdiff_t>(row);
+  }
+  if (changed) {
     {
       const QSignalBlocker quiet(selectionModel());
       selectionModel()->clearSelection();
-      selectionModel()->select(RowRuns(selected), QItemSelectionModel::Select);
+      selectionModel()->select(RowRuns(wanted), QItemSelectionModel::Select);
     }
-    emit selectionModel()->selectionChanged(added, removed);
+    emit selectionModel()->selectionChanged(RowRuns(added), RowRuns(removed));
   }
-  const std::ptrdiff_t focused = entries.FocusedIndex();
   selectionModel()->setCurrentIndex(
       focused == kNone ? QModelIndex() : model_.index(static_cast<int>(focused), 0),
       QItemSelectionModel::NoUpdate);
@@ -147,6 +154,7 @@ void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
                                const QList<int>&) {
   viewport()->update();
   if (!QAccessible::isActive()) return;
+  executeDelayedItemsLayout();
   QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
   event.setFirstRow(topLeft.row());
   event.setFirstColumn(topLeft.column());
@@ -157,22 +165,28 @@ void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
 
 // The tree view's own version lists every selected cell to name the first one in its event
 // (100,000 for a select all); this one tells screen readers the same from the first range.
+// They are told before the repaint is worked out: that work leaves the view's search for a
+// row at the change's last row, from where the first row, which they ask about, would be
+// searched for through the whole change.
 void FileListView::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected) {
+  if (QAccessible::isActive()) {
+    TellSelectionToScreenReaders(selected, QAccessible::SelectionAdd);
+    TellSelectionToScreenReaders(deselected, QAccessible::SelectionRemove);
+  }
   QAbstractItemView::selectionChanged(selected, deselected);
-  if (!QAccessible::isActive()) return;
-  TellSelectionToScreenReaders(selected, QAccessible::SelectionAdd);
-  TellSelectionToScreenReaders(deselected, QAccessible::SelectionRemove);
 }
 
 // Every cell can be selected and rows are neither nested nor hidden, so the first cell of
 // a change is its first range's top left, and a row's place among the view's rows is its
-// number. The child number counts the header's row as the tree view does.
+// number. The child number counts the header's row as the tree view does. Screen readers
+// find rows among the laid-out ones, so rows added since the last layout are laid out first.
 void FileListView::TellSelectionToScreenReaders(const QItemSelection& changed,
                                                 QAccessible::Event kind) {
   const auto range = std::find_if(changed.begin(), changed.end(),
                                   [](const QItemSelectionRange& r) { return r.isValid(); });
   if (range == changed.end()) return;
+  executeDelayedItemsLayout();
   QAccessibleEvent event(this, kind);
   event.setChild((range->top() + 1) * model_.columnCount() + range->left());
   QAccessible::updateAccessibility(&event);

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QPoint>
 #include <QTreeView>
-#include <functional>
 #include <vector>
 
 #include "widgets/file_list_model.h"
@@ -55,8 +54,8 @@ class FileListView : public QTreeView {
 
  private:
   void ShowListSelection();
-  QItemSelection RowRuns(const std::function<bool(std::size_t)>& take) const;
-  std::vector<bool> ShownRows() const;
+  QItemSelection RowRuns(const std::vector<char>& marked) const;
+  std::vector<char> ShownRows() const;
   void ShowReorderedSelection();
   void TellSelectionToScreenReaders(const QItemSelection& changed, QAccessible::Event kind);
   void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);

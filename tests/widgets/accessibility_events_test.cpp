@@ -19,6 +19,7 @@ struct Heard {
   QAccessible::Event type;
   int child;
   int modelChange;  // -1 unless a table model change
+  QString name;     // of the child the event is about
 };
 
 std::vector<Heard>* heardEvents = nullptr;
@@ -30,7 +31,12 @@ void Listen(QAccessibleEvent* event) {
   if (event->type() == QAccessible::TableModelChanged) {
     modelChange = static_cast<QAccessibleTableModelChangeEvent*>(event)->modelChangeType();
   }
-  heardEvents->push_back({event->type(), event->child(), modelChange});
+  QString name;
+  if (event->child() >= 0) {
+    const QAccessibleInterface* child = event->accessibleInterface();
+    name = child != nullptr ? child->text(QAccessible::Name) : QString("(no row)");
+  }
+  heardEvents->push_back({event->type(), event->child(), modelChange, name});
 }
 
 int Count(const std::vector<Heard>& heard, QAccessible::Event type, int modelChange = -1) {
@@ -121,6 +127,26 @@ class AccessibilityEventsTest : public QObject {
                      QAccessibleTableModelChangeEvent::ModelReset),
                c.modelChange == QAccessibleTableModelChangeEvent::ModelReset ? 1 : 0);
     }
+  }
+
+  // Rows just added are laid out before screen readers are told of them.
+  void AnEventNamesARowAddedJustBefore() {
+    FileList list;
+    FileListView view(list);
+    listened = &view;
+    for (int i = 0; i < 100; ++i) list.Append(Entry("/music/" + std::to_string(i) + ".mp3"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    heard.clear();
+    list.Append(Entry("/music/added.mp3"));
+    list.SetSelected(100, true);
+    list.Reorder(Reversed(list.Count()));
+    list.SetSelected(1, true);
+    QStringList named;
+    for (const Heard& event : heard) {
+      if (event.type == QAccessible::SelectionAdd) named.append(event.name);
+    }
+    QCOMPARE(named, QStringList({"/music/added.mp3", "/music/added.mp3", "/music/99.mp3"}));
   }
 
   // The rows' accessible objects that a screen reader holds outlive a reorder and tell the
