@@ -139,9 +139,9 @@ void FileListView::ShowListSelection() {
   syncing_ = false;
 }
 
-// As after a reset, the old selection goes without a signal, so that the new one arrives
-// as one addition rather than as a comparison of two scattered selections, which takes
-// the product of their range counts.
+// The rows now hold other entries, so their selection and current row are dropped without
+// a signal, as a reset drops them, and shown afresh: the current row is set anew, which
+// brings it into sight as after a reset.
 void FileListView::ShowReorderedSelection() {
   selectionModel()->reset();
   ShowListSelection();
