@@ -79,7 +79,7 @@ void FileList::Reorder(const std::vector<std::size_t>& order) {
     entries_[to] = std::move(first);
     done[to] = true;
   }
-  Changed(kEntries);
+  Changed(kOrder);
 }
 
 void FileList::SetSelected(std::size_t index, bool selected) {
@@ -158,7 +158,7 @@ void FileList::RemoveObserver(FileListObserver* observer) {
 }
 
 void FileList::Changed(unsigned change) {
-  if (change & kEntries) ++revision_;
+  if (change & (kEntries | kOrder)) ++revision_;
   if (updateDepth_ > 0) {
     pending_ |= change;
     return;
@@ -172,6 +172,8 @@ void FileList::Notify(unsigned change) {
     if (change & kColumns) observer->ColumnsChanged();
     if (change & kEntries) {
       observer->EntriesChanged();
+    } else if (change & kOrder) {
+      observer->EntriesReordered();
     } else if (change & kSelection) {
       observer->SelectionChanged();
     }

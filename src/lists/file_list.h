@@ -42,6 +42,9 @@ class FileListObserver {
   virtual ~FileListObserver() = default;
   // Entries were added, removed, reordered or their texts changed.
   virtual void EntriesChanged() = 0;
+  // Only the order changed (and maybe selected flags or the focus mark): the same entries
+  // stand in other places. Told as any change of the entries unless overridden.
+  virtual void EntriesReordered() { EntriesChanged(); }
   // Only selected flags or the focus mark changed.
   virtual void SelectionChanged() = 0;
   virtual void ColumnsChanged() = 0;
@@ -103,7 +106,7 @@ class FileList {
   void RemoveObserver(FileListObserver* observer);
 
  private:
-  enum Change : unsigned { kEntries = 1, kSelection = 2, kColumns = 4 };
+  enum Change : unsigned { kEntries = 1, kSelection = 2, kColumns = 4, kOrder = 8 };
   void Changed(unsigned change);
   void Notify(unsigned change);
 

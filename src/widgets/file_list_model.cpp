@@ -48,6 +48,11 @@ void FileListModel::EntriesChanged() {
   emit listSelectionChanged();
 }
 
+void FileListModel::EntriesReordered() {
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, shownColumns_ - 1));
+  emit rowsReordered();
+}
+
 void FileListModel::SelectionChanged() { emit listSelectionChanged(); }
 
 void FileListModel::ColumnsChanged() {

@@ -7,7 +7,9 @@
 namespace tunelot {
 
 // Presents a core FileList to a view. An update bracket of the list becomes one model
-// reset, so a change of 100,000 rows redraws once.
+// reset, so a change of 100,000 rows redraws once. A reorder becomes one change of the
+// data of every row instead, so that the rows' accessible objects, which a screen reader
+// holds, are kept rather than all thrown away and made again.
 class FileListModel : public QAbstractTableModel, private FileListObserver {
   Q_OBJECT
 
@@ -27,11 +29,14 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
  signals:
   // The entries' selected flags or focus mark may differ from the view's.
   void listSelectionChanged();
+  // The rows show other entries: the view's selection no longer belongs to its rows.
+  void rowsReordered();
   // Column captions or widths changed without a change of the column count.
   void columnsChanged();
 
  private:
   void EntriesChanged() override;
+  void EntriesReordered() override;
   void SelectionChanged() override;
   void ColumnsChanged() override;
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
@@ -47,6 +48,7 @@ FileListView::FileListView(FileList& list, QWidget* parent)
   header_->setSectionsClickable(true);  // the tree view turns it off with sorting off
 
   connect(&model_, &FileListModel::listSelectionChanged, this, &FileListView::ShowListSelection);
+  connect(&model_, &FileListModel::rowsReordered, this, &FileListView::ShowReorderedSelection);
   connect(&model_, &FileListModel::columnsChanged, this, &FileListView::ApplyColumnWidths);
   connect(&model_, &QAbstractItemModel::modelReset, this, &FileListView::ApplyColumnWidths);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -70,29 +72,124 @@ void FileListView::ArmDrag(int distance) {
   dragDistance_ = distance;
 }
 
-void FileListView::ShowListSelection() {
-  if (syncing_) return;
-  syncing_ = true;
-  const FileList& entries = model_.list();
-  QItemSelection selection;
+// The marked rows, as ranges over all columns.
+QItemSelection FileListView::RowRuns(const std::vector<char>& marked) const {
+  QItemSelection runs;
   const int lastColumn = std::max(0, model_.columnCount() - 1);
   std::size_t row = 0;
-  while (row < entries.Count()) {
-    if (!entries.At(row).selected) {
+  while (row < marked.size()) {
+    if (marked[row] == 0) {
       ++row;
       continue;
     }
     const std::size_t first = row;
-    while (row < entries.Count() && entries.At(row).selected) ++row;
-    selection.select(model_.index(static_cast<int>(first), 0),
-                     model_.index(static_cast<int>(row - 1), lastColumn));
+    while (row < marked.size() && marked[row] != 0) ++row;
+    runs.append(QItemSelectionRange(model_.index(static_cast<int>(first), 0),
+                                    model_.index(static_cast<int>(row - 1), lastColumn)));
   }
-  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  const std::ptrdiff_t focused = entries.FocusedIndex();
+  return runs;
+}
+
+std::vector<char> FileListView::ShownRows() const {
+  std::vector<char> shown(model_.list().Count());
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    const int end = std::min(range.bottom() + 1, static_cast<int>(shown.size()));
+    for (int row = std::max(range.top(), 0); row < end; ++row) {
+      shown[static_cast<std::size_t>(row)] = 1;
+    }
+  }
+  return shown;
+}
+
+// Qt's selection model finds what a new selection changed by comparing its ranges with the
+// old one's, pair by pair, which grows with the product of their counts (60 ms from one
+// random selection of 1,700 rows among 100,000 to the next). The changed rows are found
+// here in one pass over the list instead; the selection model takes the new selection
+// quietly after a clear, which it compares with nothing, and then tells its listeners, the
+// view among them, of the rows that changed.
+void FileListView::ShowListSelection() {
+  if (syncing_) return;
+  syncing_ = true;
+  const std::vector<Entry>& entries = model_.list().Entries();
+  const std::vector<char> shown = ShownRows();
+  std::vector<char> wanted(entries.size());
+  std::vector<char> added(entries.size());
+  std::vector<char> removed(entries.size());
+  bool changed = false;
+  std::ptrdiff_t focused = kNone;
+  for (std::size_t row = 0; row < entries.size(); ++row) {
+    const Entry& entry = entries[row];
+    wanted[row] = entry.selected;
+    added[row] = entry.selected && shown[row] == 0;
+    removed[row] = !entry.selected && shown[row] != 0;
+    changed = changed || added[row] != 0 || removed[row] != 0;
+    if (entry.focused && focused == kNone) focused = static_cast<std::ptrdiff_t>(row);
+  }
+  if (changed) {
+    {
+      const QSignalBlocker quiet(selectionModel());
+      selectionModel()->clearSelection();
+      selectionModel()->select(RowRuns(wanted), QItemSelectionModel::Select);
+    }
+    emit selectionModel()->selectionChanged(RowRuns(added), RowRuns(removed));
+  }
   selectionModel()->setCurrentIndex(
       focused == kNone ? QModelIndex() : model_.index(static_cast<int>(focused), 0),
       QItemSelectionModel::NoUpdate);
   syncing_ = false;
+}
+
+// The rows now hold other entries, so their selection and current row are dropped without
+// a signal, as a reset drops them, and shown afresh: the current row is set anew, which
+// brings it into sight as after a reset.
+void FileListView::ShowReorderedSelection() {
+  selectionModel()->reset();
+  ShowListSelection();
+}
+
+// The tree view measures each changed row again and asks for each one's place to find what
+// to repaint, 100,000 rows for a reordered list. Every row here keeps its height, so the
+// visible rows are repainted, and screen readers are told as the tree view tells them.
+void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>&) {
+  viewport()->update();
+  if (!QAccessible::isActive()) return;
+  executeDelayedItemsLayout();
+  QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+  event.setFirstRow(topLeft.row());
+  event.setFirstColumn(topLeft.column());
+  event.setLastRow(bottomRight.row());
+  event.setLastColumn(bottomRight.column());
+  QAccessible::updateAccessibility(&event);
+}
+
+// The tree view's own version lists every selected cell to name the first one in its event
+// (100,000 for a select all); this one tells screen readers the same from the first range.
+// They are told before the repaint is worked out: that work leaves the view's search for a
+// row at the change's last row, from where the first row, which they ask about, would be
+// searched for through the whole change.
+void FileListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  if (QAccessible::isActive()) {
+    TellSelectionToScreenReaders(selected, QAccessible::SelectionAdd);
+    TellSelectionToScreenReaders(deselected, QAccessible::SelectionRemove);
+  }
+  QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+// Every cell can be selected and rows are neither nested nor hidden, so the first cell of
+// a change is its first range's top left, and a row's place among the view's rows is its
+// number. The child number counts the header's row as the tree view does. Screen readers
+// find rows among the laid-out ones, so rows added since the last layout are laid out first.
+void FileListView::TellSelectionToScreenReaders(const QItemSelection& changed,
+                                                QAccessible::Event kind) {
+  const auto range = std::find_if(changed.begin(), changed.end(),
+                                  [](const QItemSelectionRange& r) { return r.isValid(); });
+  if (range == changed.end()) return;
+  executeDelayedItemsLayout();
+  QAccessibleEvent event(this, kind);
+  event.setChild((range->top() + 1) * model_.columnCount() + range->left());
+  QAccessible::updateAccessibility(&event);
 }
 
 void FileListView::TakeViewSelection(const QItemSelection& selected,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPoint>
 #include <QTreeView>
+#include <vector>
 
 #include "widgets/file_list_model.h"
 #include "widgets/sort_header.h"
@@ -46,9 +48,16 @@ class FileListView : public QTreeView {
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles) override;
 
  private:
   void ShowListSelection();
+  QItemSelection RowRuns(const std::vector<char>& marked) const;
+  std::vector<char> ShownRows() const;
+  void ShowReorderedSelection();
+  void TellSelectionToScreenReaders(const QItemSelection& changed, QAccessible::Event kind);
   void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
   void TakeViewCurrent(const QModelIndex& current);
   void ApplyColumnWidths();

@@ -92,6 +92,38 @@ TEST(FileList, AppendPathsAppendsPlainEntriesWithOneChange) {
   EXPECT_EQ(observer.Total(), 1);
 }
 
+// A reorder alone is told as one; with any other change of the entries in the same
+// bracket it is an entries change, and an observer that does not follow reorders hears
+// it as one.
+TEST(FileList, AReorderAloneIsToldAsAReorder) {
+  struct ReorderObserver : CountingObserver {
+    void EntriesReordered() override { ++reordered; }
+    int reordered = 0;
+  };
+  FileList list = ListOf({"a", "b", "c"});
+  ReorderObserver following;
+  CountingObserver plain;
+  list.AddObserver(&following);
+  list.AddObserver(&plain);
+  {
+    UpdateBracket bracket(list);
+    list.Reorder({2, 1, 0});
+    list.SetSelected(0, true);
+  }
+  EXPECT_EQ(following.reordered, 1);
+  EXPECT_EQ(following.Total(), 0);
+  EXPECT_EQ(plain.entries, 1);
+  EXPECT_EQ(plain.selection, 0);
+  {
+    UpdateBracket bracket(list);
+    list.Reorder({2, 1, 0});
+    list.Append(Entry("d"));
+  }
+  EXPECT_EQ(following.reordered, 1);
+  EXPECT_EQ(following.entries, 1);
+  EXPECT_EQ(plain.entries, 2);
+}
+
 TEST(FileList, RefusesIndexesOutsideTheList) {
   FileList list = ListOf({"a"});
   EXPECT_THROW(list.At(1), std::out_of_range);
