@@ -9,7 +9,10 @@ void TFormTunelot::RunBusy(const std::function<void()>& work) {
   const bool wasBusy = busy_;
   busy_ = true;
   try {
-    RunOffThread(work);
+    RunOffThread([&] {
+      if (busyHold_) busyHold_();
+      work();
+    });
   } catch (...) {
     busy_ = wasBusy;
     throw;

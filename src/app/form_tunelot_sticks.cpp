@@ -6,6 +6,7 @@
 #include "app/form_tunelot.h"
 #include "lists/random_fill.h"
 #include "lists/random_source.h"
+#include "lists/text_rules.h"
 #include "platform/volume_space.h"
 #include "sticks/copy_check.h"
 #include "widgets/dialogs.h"
@@ -128,12 +129,19 @@ void TFormTunelot::PlaceLabelSize() {
                   LabelSize->y());
 }
 
+// The sizes are read off the window's thread, which meanwhile paints the lists as they
+// stand; then the selection changes at once.
 void TFormTunelot::RandomizeSelection1Click() {
-  ClockSeededRandom random;
-  if (const auto refusal = RandomizeSelection(inputList_, outputList_, FromQt(SaveTo->text()),
-                                              *services_.spaceQuery, random)) {
-    services_.dialogs->Information(ToQt(*refusal));
+  const std::string outputPath = FromQt(SaveTo->text());
+  if (IsBlank(outputPath)) {
+    services_.dialogs->Information(kNoOutputPathMessage);
+    return;
   }
+  const VolumeSpace volume = services_.spaceQuery->Query(outputPath);
+  ClockSeededRandom random;
+  RandomPicks picks;
+  RunBusy([&] { picks = PlanRandomSelection(inputList_, outputList_, volume, random); });
+  TakeRandomSelection(inputList_, picks);
 }
 
 bool TFormTunelot::ConfirmCopyFits(const std::string& outputPath) {
