@@ -179,6 +179,8 @@ void RegisterWindowOperations(const BenchData& data) {
       {kWindowShuffleA11y, "shuffle", true, false},
       {kWindowGetFilesStall, "get_files", false, true},
       {kWindowMoveBackStall, "move_back", false, true},
+      {kWindowDropFolderStall, "drop_folder", false, true},
+      {kWindowOpenPlaylistStall, "open_playlist", false, true},
   };
   for (const WindowCase& c : cases) RegisterWindowCase(data, c);
 }
