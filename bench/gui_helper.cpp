@@ -32,6 +32,7 @@
 #include <map>
 
 #include "app/form_tunelot.h"
+#include "exchange/list_file.h"
 #include "lists/sorted_addition.h"
 #include "peak_memory.h"
 #include "platform/collation.h"
@@ -150,6 +151,21 @@ std::string PlaylistBeside(const tunelot::TFormTunelot& form) {
   return tree + ".m3u8";
 }
 
+// A list file of the tree's songs, written beside the tree.
+std::string ListFileBeside(const tunelot::TFormTunelot& form) {
+  return PlaylistBeside(form) + ".txt";
+}
+
+// Boxes as the program shows them, but the open dialog chooses the list file beside the
+// tree at once.
+class ListFileChoice : public tunelot::QtDialogs {
+ public:
+  std::optional<QString> OpenFile(const tunelot::FileDialogRequest&) override {
+    return QString::fromStdString(file);
+  }
+  std::string file;
+};
+
 // The operations, each prepared untimed on a window whose input list holds the tree.
 const std::map<std::string, Operation>& Operations() {
   using tunelot::TFormTunelot;
@@ -187,6 +203,18 @@ const std::map<std::string, Operation>& Operations() {
           form.inputList().Clear();
         },
         [](TFormTunelot& form) { form.OpenPlaylist(PlaylistBeside(form)); }}},
+      {"open_list",
+       {[](TFormTunelot& form) {
+          tunelot::WriteListFile(form.inputList(), ListFileBeside(form));
+          form.inputList().Clear();
+        },
+        [](TFormTunelot& form) { form.Loadlistfromfile1Click(); }}},
+      {"paste",
+       {[](TFormTunelot& form) {
+          form.Copy1Click();
+          form.inputList().Clear();
+        },
+        [](TFormTunelot& form) { form.Paste1Click(); }}},
   };
   return operations;
 }
@@ -248,12 +276,13 @@ int TimeOperation(QApplication& application, const std::string& name, const std:
     std::cerr << "bench_gui_helper: the accessibility bridge did not become active\n";
     return 1;
   }
-  tunelot::QtDialogs dialogs;
+  ListFileChoice dialogs;
   tunelot::SystemFileCopier copier;
   FixedSpace space;
   tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &copier, &space}, "0.0.0.0");
   form.show();
   form.ReadFrom->setText(QString::fromStdString(tree));
+  dialogs.file = ListFileBeside(form);
   if (found->second.filled) form.BitBtnSelectClick();
   found->second.prepare(form);
   application.processEvents();

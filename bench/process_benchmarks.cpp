@@ -181,6 +181,8 @@ void RegisterWindowOperations(const BenchData& data) {
       {kWindowMoveBackStall, "move_back", false, true},
       {kWindowDropFolderStall, "drop_folder", false, true},
       {kWindowOpenPlaylistStall, "open_playlist", false, true},
+      {kWindowOpenListStall, "open_list", false, true},
+      {kWindowPasteStall, "paste", false, true},
   };
   for (const WindowCase& c : cases) RegisterWindowCase(data, c);
 }
