@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -184,6 +185,10 @@ class TFormTunelot : public QMainWindow {
   void SaveToBrowseClick();
   void ChooseStick(const Stick& stick);
   void RefreshLabelSize();
+  std::string LabelSizeText(const std::string& outputPath);
+  void RequestLabelSize();
+  void LabelSizeTimeout();
+  void CatchUpLabelSize();
   void PlaceLabelSize();
   // How much wider the window's client area is than its designed width.
   int ExtraClientWidth() const;
@@ -273,6 +278,8 @@ class TFormTunelot : public QMainWindow {
   FolderScan folderScan_;
   AdditionPlan additionPlan_;
   std::function<void()> busyHold_;
+  QTimer labelSizeTimer_;
+  bool labelSizeStale_ = false;
   bool closeRequested_ = false;
   bool stopRequested_ = false;
   QString stickSettingsFile_;

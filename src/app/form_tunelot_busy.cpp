@@ -18,6 +18,7 @@ void TFormTunelot::RunBusy(const std::function<void()>& work) {
     throw;
   }
   busy_ = wasBusy;
+  if (!busy_) CatchUpLabelSize();
 }
 
 }  // namespace tunelot

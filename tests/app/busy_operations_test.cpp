@@ -341,6 +341,44 @@ class BusyOperationsTest : public QObject {
     }
   }
 
+  // Once the output list changes, the sizes for the free-space label are read while the
+  // window paints; a path typed into the output box meanwhile is taken once they are read.
+  void TheFreeSpaceLabelReadsSizesWhileTheWindowPaints() {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", std::string(60, 'a'));
+    WriteFile(dir / "b.mp3", std::string(60, 'b'));
+    BusyFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    fixture.space.space = VolumeSpace{100, 4096};
+    fixture.space.space.clusterSize = 64;
+    form.outputList().Append(Entry(dir / "a.mp3"));
+    form.SaveTo->setText(QString::fromStdString(dir / "stick"));
+    QCOMPARE(form.LabelSize->text(),
+             QString("100.00 bytes free (4.00 KB total), 64 of 64 bytes of your list fits"));
+    HeldWork held;
+    form.SetBusyHold([&held] { held(); });
+    QString labelMeanwhile;
+    const bool painted = PaintsWhileHeld(
+        form, held,
+        [&] {
+          form.outputList().Append(Entry(dir / "b.mp3"));
+          QCoreApplication::processEvents();
+        },
+        [&] {
+          labelMeanwhile = form.LabelSize->text();
+          form.SaveTo->setText(QString::fromStdString(dir / "other"));
+        });
+    QVERIFY(painted);
+    QCOMPARE(labelMeanwhile,
+             QString("100.00 bytes free (4.00 KB total), 64 of 64 bytes of your list fits"));
+    QCoreApplication::processEvents();
+    form.SetBusyHold({});
+    QCOMPARE(fixture.space.asked.back(), dir / "other");
+    QCOMPARE(form.LabelSize->text(),
+             QString("100.00 bytes free (4.00 KB total), 64 of 128 bytes of your list fits"));
+    QVERIFY(fixture.dialogs.Log().isEmpty());
+  }
+
   // While the sizes for the random selection are read, the selection stays as it was;
   // then every file that fits is selected at once.
   void TheRandomSelectionReadsSizesWhileTheWindowPaints() {
