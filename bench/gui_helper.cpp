@@ -11,6 +11,8 @@
 //                   stands in for a screen reader: it listens to the bridge's events, waits
 //                   for Qt's accessibility to become active (failing when it does not) and
 //                   reads every row of both lists before the operation.
+//                   drop_folder drops TREE on the empty input list; open_playlist opens a
+//                   playlist of TREE's songs, written beside it, into the output list.
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusConnection>
@@ -19,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -29,11 +32,13 @@
 #include <map>
 
 #include "app/form_tunelot.h"
+#include "exchange/list_file.h"
 #include "lists/sorted_addition.h"
 #include "peak_memory.h"
 #include "platform/collation.h"
 #include "platform/file_copy.h"
 #include "platform/volume_space.h"
+#include "playlists/playlist_file.h"
 #include "song_names.h"
 #include "widgets/dialogs.h"
 
@@ -130,6 +135,37 @@ class StallWatch {
   std::chrono::duration<double> longest_{0};
 };
 
+std::string TreeOf(const tunelot::TFormTunelot& form) {
+  return form.ReadFrom->text().toStdString();
+}
+
+// The file manager's drop of one path.
+std::string UriListOf(const std::string& path) {
+  return QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded().toStdString() + "\r\n";
+}
+
+// A playlist of the tree's songs, written beside the tree.
+std::string PlaylistBeside(const tunelot::TFormTunelot& form) {
+  std::string tree = TreeOf(form);
+  while (tree.size() > 1 && tree.back() == '/') tree.pop_back();
+  return tree + ".m3u8";
+}
+
+// A list file of the tree's songs, written beside the tree.
+std::string ListFileBeside(const tunelot::TFormTunelot& form) {
+  return PlaylistBeside(form) + ".txt";
+}
+
+// Boxes as the program shows them, but the open dialog chooses the list file beside the
+// tree at once.
+class ListFileChoice : public tunelot::QtDialogs {
+ public:
+  std::optional<QString> OpenFile(const tunelot::FileDialogRequest&) override {
+    return QString::fromStdString(file);
+  }
+  std::string file;
+};
+
 // The operations, each prepared untimed on a window whose input list holds the tree.
 const std::map<std::string, Operation>& Operations() {
   using tunelot::TFormTunelot;
@@ -157,6 +193,28 @@ const std::map<std::string, Operation>& Operations() {
         [](TFormTunelot& form) { form.Randomize1Click(); }}},
       {"get_files",
        {[](TFormTunelot&) {}, [](TFormTunelot& form) { form.BitBtnSelectClick(); }, false}},
+      {"drop_folder",
+       {[](TFormTunelot&) {},
+        [](TFormTunelot& form) { form.DropFiles(form.AdvListView1, UriListOf(TreeOf(form))); },
+        false}},
+      {"open_playlist",
+       {[](TFormTunelot& form) {
+          tunelot::WriteM3u8Playlist(tunelot::PathsOf(form.inputList()), PlaylistBeside(form));
+          form.inputList().Clear();
+        },
+        [](TFormTunelot& form) { form.OpenPlaylist(PlaylistBeside(form)); }}},
+      {"open_list",
+       {[](TFormTunelot& form) {
+          tunelot::WriteListFile(form.inputList(), ListFileBeside(form));
+          form.inputList().Clear();
+        },
+        [](TFormTunelot& form) { form.Loadlistfromfile1Click(); }}},
+      {"paste",
+       {[](TFormTunelot& form) {
+          form.Copy1Click();
+          form.inputList().Clear();
+        },
+        [](TFormTunelot& form) { form.Paste1Click(); }}},
   };
   return operations;
 }
@@ -218,12 +276,13 @@ int TimeOperation(QApplication& application, const std::string& name, const std:
     std::cerr << "bench_gui_helper: the accessibility bridge did not become active\n";
     return 1;
   }
-  tunelot::QtDialogs dialogs;
+  ListFileChoice dialogs;
   tunelot::SystemFileCopier copier;
   FixedSpace space;
   tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &copier, &space}, "0.0.0.0");
   form.show();
   form.ReadFrom->setText(QString::fromStdString(tree));
+  dialogs.file = ListFileBeside(form);
   if (found->second.filled) form.BitBtnSelectClick();
   found->second.prepare(form);
   application.processEvents();

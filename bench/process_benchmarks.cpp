@@ -179,6 +179,10 @@ void RegisterWindowOperations(const BenchData& data) {
       {kWindowShuffleA11y, "shuffle", true, false},
       {kWindowGetFilesStall, "get_files", false, true},
       {kWindowMoveBackStall, "move_back", false, true},
+      {kWindowDropFolderStall, "drop_folder", false, true},
+      {kWindowOpenPlaylistStall, "open_playlist", false, true},
+      {kWindowOpenListStall, "open_list", false, true},
+      {kWindowPasteStall, "paste", false, true},
   };
   for (const WindowCase& c : cases) RegisterWindowCase(data, c);
 }

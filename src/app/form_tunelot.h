@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "actions/copy_job.h"
 #include "app/form_services.h"
+#include "exchange/dropped_files.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
 #include "lists/sorted_addition.h"
@@ -182,6 +185,10 @@ class TFormTunelot : public QMainWindow {
   void SaveToBrowseClick();
   void ChooseStick(const Stick& stick);
   void RefreshLabelSize();
+  std::string LabelSizeText(const std::string& outputPath);
+  void RequestLabelSize();
+  void LabelSizeTimeout();
+  void CatchUpLabelSize();
   void PlaceLabelSize();
   // How much wider the window's client area is than its designed width.
   int ExtraClientWidth() const;
@@ -200,6 +207,9 @@ class TFormTunelot : public QMainWindow {
   using AdditionPlan = std::function<SortedAddition(
       const FileList& list, std::vector<std::string> found, const Collator& collator)>;
   void SetAdditionPlan(AdditionPlan plan) { additionPlan_ = std::move(plan); }
+  // Runs first in each long work off the window's thread; tests hold the work there to
+  // watch the window meanwhile.
+  void SetBusyHold(std::function<void()> hold) { busyHold_ = std::move(hold); }
 
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
@@ -240,6 +250,11 @@ class TFormTunelot : public QMainWindow {
   void WritePlaylistOnStick(const CopyJob& job, CopyEndMessage& end);
   void AcceptFileDrops();
   void AddPlaylistSongs(const std::string& path);
+  void AddDroppedSongs(FileListView* list, const std::vector<DroppedItem>& run);
+  std::exception_ptr ScanDropped(const std::vector<DroppedItem>& run,
+                                 std::vector<std::string>& found);
+  void AddToInputList(std::vector<std::string> found);
+  void AddToOutputList(std::vector<std::string> found);
   QPushButton* CreateStopButton(QWidget* client);
   void CreateStickMenu();
   void SaveCopyNaming();
@@ -262,6 +277,9 @@ class TFormTunelot : public QMainWindow {
   bool busy_ = false;
   FolderScan folderScan_;
   AdditionPlan additionPlan_;
+  std::function<void()> busyHold_;
+  QTimer labelSizeTimer_;
+  bool labelSizeStale_ = false;
   bool closeRequested_ = false;
   bool stopRequested_ = false;
   QString stickSettingsFile_;

@@ -9,12 +9,16 @@ void TFormTunelot::RunBusy(const std::function<void()>& work) {
   const bool wasBusy = busy_;
   busy_ = true;
   try {
-    RunOffThread(work);
+    RunOffThread([&] {
+      if (busyHold_) busyHold_();
+      work();
+    });
   } catch (...) {
     busy_ = wasBusy;
     throw;
   }
   busy_ = wasBusy;
+  if (!busy_) CatchUpLabelSize();
 }
 
 }  // namespace tunelot

@@ -1,4 +1,6 @@
 // Files, folders and playlists dragged in from the desktop's file manager.
+#include <algorithm>
+
 #include "app/form_tunelot.h"
 #include "exchange/dropped_files.h"
 #include "lists/folder_scan.h"
@@ -15,6 +17,8 @@ std::string LeftOutText(std::size_t count) {
          " dropped item(s) were left out: a list takes MP3 files, folders and playlists.";
 }
 
+bool IsPlaylist(const DroppedItem& item) { return item.kind == DroppedKind::Playlist; }
+
 }  // namespace
 
 // Handled once the drop has ended, so the file manager is not kept waiting while a folder
@@ -30,36 +34,88 @@ void TFormTunelot::AcceptFileDrops() {
   }
 }
 
+// The items are taken in their order; the files and folders between two playlists go in
+// together, so a long list is planned once for them rather than once for each.
 void TFormTunelot::DropFiles(FileListView* list, const std::string& uriList) {
   const bool input = list == AdvListView1;
-  std::size_t leftOut = 0;
-  for (const DroppedItem& item : ClassifyDropped(LocalPathsOfUriList(uriList))) {
-    switch (item.kind) {
-      case DroppedKind::Song:
-        AppendNewPaths(list->list(), {item.path});
-        break;
-      case DroppedKind::Folder: {
-        HourglassCursor hourglass;
-        std::vector<std::string> found;
-        ScanFolder(ScanFolderPath(item.path), ".MP3", found);
-        AppendNewPaths(list->list(), found);
-        break;
+  std::vector<DroppedItem> items;
+  RunBusy([&] { items = ClassifyDropped(LocalPathsOfUriList(uriList)); });
+  const auto leftOut =
+      static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const DroppedItem& i) {
+        return i.kind == DroppedKind::Other;
+      }));
+  for (auto item = items.begin(); item != items.end();) {
+    if (IsPlaylist(*item)) {
+      if (input) {
+        AddPlaylistSongs(item->path);
+      } else {
+        OpenPlaylist(item->path);
       }
-      case DroppedKind::Playlist:
-        if (input) {
-          AddPlaylistSongs(item.path);
-        } else {
-          OpenPlaylist(item.path);
-        }
-        break;
-      case DroppedKind::Other:
-        ++leftOut;
-        break;
+      ++item;
+      continue;
     }
+    const auto runEnd = std::find_if(item, items.end(), IsPlaylist);
+    AddDroppedSongs(list, {item, runEnd});
+    item = runEnd;
   }
-  if (input) SortInputList();
+  // A list left in a header's order stands sorted again, as after any drop.
+  if (input && !inputSorted_.Holds(inputList_)) AddToInputList({});
   RefreshStatusLine(list);
   if (leftOut > 0) services_.dialogs->Information(ToQt(LeftOutText(leftOut)));
+}
+
+// A scan that fails still lets in the songs of the items before it, then reaches the
+// error report, as when each item went in on its own.
+void TFormTunelot::AddDroppedSongs(FileListView* list, const std::vector<DroppedItem>& run) {
+  HourglassCursor hourglass;
+  std::vector<std::string> found;
+  std::exception_ptr failure;
+  RunBusy([&] { failure = ScanDropped(run, found); });
+  if (list == AdvListView1) {
+    AddToInputList(std::move(found));
+  } else {
+    AddToOutputList(std::move(found));
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Runs off the window's thread. Gives the error that ended the scan, with `found` holding
+// the songs of the items before it.
+std::exception_ptr TFormTunelot::ScanDropped(const std::vector<DroppedItem>& run,
+                                             std::vector<std::string>& found) {
+  for (const DroppedItem& item : run) {
+    if (item.kind == DroppedKind::Song) found.push_back(item.path);
+    if (item.kind != DroppedKind::Folder) continue;
+    const std::size_t before = found.size();
+    try {
+      if (folderScan_) {
+        folderScan_(ScanFolderPath(item.path), found);
+      } else {
+        ScanFolder(ScanFolderPath(item.path), ".MP3", found);
+      }
+    } catch (...) {
+      found.resize(before);
+      return std::current_exception();
+    }
+  }
+  return nullptr;
+}
+
+// The duplicate test and the sort run off the window's thread, which meanwhile paints the
+// list as it stands; then the list takes the new entries and its order at once.
+void TFormTunelot::AddToInputList(std::vector<std::string> found) {
+  SortedAddition addition;
+  RunBusy([&] {
+    addition = additionPlan_ ? additionPlan_(inputList_, std::move(found), collator_)
+                             : PlanSortedAddition(inputList_, std::move(found), collator_);
+  });
+  TakeSortedAddition(inputList_, std::move(addition));
+  inputSorted_.Set(inputList_);
+}
+
+void TFormTunelot::AddToOutputList(std::vector<std::string> found) {
+  RunBusy([&] { KeepNewPaths(outputList_, found); });
+  outputList_.AppendPaths(std::move(found));
 }
 
 }  // namespace tunelot

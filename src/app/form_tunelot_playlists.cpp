@@ -16,14 +16,20 @@ constexpr char kLoadFailed[] = "File could not be loaded.\r\n";
 
 }  // namespace
 
-// Reads the whole playlist, or says why it cannot be read.
+// Reads the whole playlist off the window's thread, checking that each song is there, or
+// says why it cannot be read.
 std::optional<PlaylistSongs> TFormTunelot::ReadPlaylistOrSay(const std::string& path) {
-  try {
-    return ReadPlaylistSongs(path, *PlaylistFormatOf(path));
-  } catch (const PlaylistError& error) {
-    services_.dialogs->Error(kLoadFailed + ToQt(error.what()));
-    return std::nullopt;
-  }
+  std::optional<PlaylistSongs> songs;
+  std::string failure;
+  RunBusy([&] {
+    try {
+      songs = ReadPlaylistSongs(path, *PlaylistFormatOf(path));
+    } catch (const PlaylistError& error) {
+      failure = error.what();
+    }
+  });
+  if (!songs) services_.dialogs->Error(kLoadFailed + ToQt(failure));
+  return songs;
 }
 
 // The playlist is read whole before the output list changes, so one that cannot be read
@@ -35,7 +41,7 @@ void TFormTunelot::OpenPlaylist(const std::string& path) {
   {
     UpdateBracket bracket(outputList_);
     outputList_.Clear();
-    for (std::string& song : songs.present) outputList_.Append(Entry(std::move(song)));
+    outputList_.AppendPaths(std::move(songs.present));
     outputList_.SetColumnCaption(0, "File");
   }
   try {
@@ -52,10 +58,10 @@ void TFormTunelot::AddPlaylistSongs(const std::string& path) {
   if (!read) return;
   PlaylistSongs& songs = *read;
   std::vector<std::string> songsToAdd;
-  for (const std::string& song : songs.present) {
-    if (HasExtension(song, ".MP3")) songsToAdd.push_back(song);
+  for (std::string& song : songs.present) {
+    if (HasExtension(song, ".MP3")) songsToAdd.push_back(std::move(song));
   }
-  AppendNewPaths(inputList_, songsToAdd);
+  AddToInputList(std::move(songsToAdd));
   if (const auto notice = LeftOutNotice(songs)) services_.dialogs->Information(ToQt(*notice));
 }
 

@@ -1,11 +1,13 @@
 // The output volume: its free space, what of the output list fits on it, the random fill,
 // the stick list and safe removal.
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/form_tunelot.h"
 #include "lists/random_fill.h"
 #include "lists/random_source.h"
+#include "lists/text_rules.h"
 #include "platform/volume_space.h"
 #include "sticks/copy_check.h"
 #include "widgets/dialogs.h"
@@ -70,8 +72,14 @@ void TFormTunelot::CreateStickActions() {
   disconnect(SaveTo->browseButton(), &QToolButton::clicked, SaveTo, nullptr);
   connect(SaveTo->browseButton(), &QToolButton::clicked, this,
           [this] { Run([this] { SaveToBrowseClick(); }); });
+  labelSizeTimer_.setSingleShot(true);
+  labelSizeTimer_.setInterval(0);
+  connect(&labelSizeTimer_, &QTimer::timeout, this, &TFormTunelot::LabelSizeTimeout);
+  connect(SaveTo, &DirectoryEdit::changed, this, [this] {
+    if (busy_) labelSizeStale_ = true;
+  });
   outputWatch_ = std::make_unique<EntriesWatch>(outputList_, [this] {
-    if (!LabelSize->text().isEmpty()) Run([this] { RefreshLabelSize(); });
+    if (!LabelSize->text().isEmpty()) RequestLabelSize();
   });
 }
 
@@ -102,19 +110,50 @@ void TFormTunelot::ChooseStick(const Stick& stick) { SaveTo->setText(ToQt(stick.
 
 void TFormTunelot::SaveToChange() { RefreshLabelSize(); }
 
-// Once the output list has entries the label also tells how much of it fits, counted as the
-// volume counts it.
 void TFormTunelot::RefreshLabelSize() {
   const std::string outputPath = FromQt(SaveTo->text());
-  const VolumeSpace volume = services_.spaceQuery->Query(outputPath);
-  const NumberSeparators separators = UserNumberSeparators();
-  std::string text = FreeSpaceLabelText(volume, separators);
-  if (!outputList_.Empty() && volume.free >= 0) {
-    text += ", " + ListFitText(ListFitOfCopy(PathsOf(outputList_), outputPath, volume), separators);
-  }
+  const std::string text = LabelSizeText(outputPath);
   LabelSize->setText(ToQt(text));
   LabelSize->adjustSize();
   PlaceLabelSize();
+}
+
+// Once the output list has entries the label also tells how much of it fits, counted as the
+// volume counts it; the sizes are read off the window's thread.
+std::string TFormTunelot::LabelSizeText(const std::string& outputPath) {
+  const VolumeSpace volume = services_.spaceQuery->Query(outputPath);
+  const NumberSeparators separators = UserNumberSeparators();
+  const std::string text = FreeSpaceLabelText(volume, separators);
+  if (outputList_.Empty() || volume.free < 0) return text;
+  std::string fit;
+  RunBusy([&] {
+    fit = ListFitText(ListFitOfCopy(PathsOf(outputList_), outputPath, volume), separators);
+  });
+  return text + ", " + fit;
+}
+
+// The label is worked out once the handler that changed the output list has ended, so
+// that the window handles its events during the reading only with its lists and views in
+// step; work running then puts it off until the work has ended. A timer rather than a
+// queued call: work started from a queued call waits without the window's pending repaint.
+void TFormTunelot::RequestLabelSize() {
+  if (labelSizeTimer_.isActive()) return;
+  labelSizeTimer_.start();
+}
+
+void TFormTunelot::LabelSizeTimeout() {
+  if (busy_) {
+    labelSizeStale_ = true;
+    return;
+  }
+  Run([this] { RefreshLabelSize(); });
+}
+
+// The output path box takes typing during long work, which refuses its handler.
+void TFormTunelot::CatchUpLabelSize() {
+  if (!labelSizeStale_) return;
+  labelSizeStale_ = false;
+  RequestLabelSize();
 }
 
 // The label starts at its designed place, which follows the output column's left edge; a
@@ -128,12 +167,19 @@ void TFormTunelot::PlaceLabelSize() {
                   LabelSize->y());
 }
 
+// The sizes are read off the window's thread, which meanwhile paints the lists as they
+// stand; then the selection changes at once.
 void TFormTunelot::RandomizeSelection1Click() {
-  ClockSeededRandom random;
-  if (const auto refusal = RandomizeSelection(inputList_, outputList_, FromQt(SaveTo->text()),
-                                              *services_.spaceQuery, random)) {
-    services_.dialogs->Information(ToQt(*refusal));
+  const std::string outputPath = FromQt(SaveTo->text());
+  if (IsBlank(outputPath)) {
+    services_.dialogs->Information(kNoOutputPathMessage);
+    return;
   }
+  const VolumeSpace volume = services_.spaceQuery->Query(outputPath);
+  ClockSeededRandom random;
+  RandomPicks picks;
+  RunBusy([&] { picks = PlanRandomSelection(inputList_, outputList_, volume, random); });
+  TakeRandomSelection(inputList_, picks);
 }
 
 bool TFormTunelot::ConfirmCopyFits(const std::string& outputPath) {

@@ -26,8 +26,8 @@ SpaceTally OutputListTally(const FileList& output, const VolumeSpace& volume) {
 // Draws until every entry was tried or the first drawn file that fits no more. Sizes count
 // as the volume counts them, whole clusters and directory entries, in unsigned sums that
 // stop at the largest count.
-void PickUntilFull(FileList& input, const VolumeSpace& volume, SpaceTally taken,
-                   RandomSource& random) {
+void PickUntilFull(const FileList& input, const VolumeSpace& volume, SpaceTally taken,
+                   RandomSource& random, std::vector<std::size_t>& picks) {
   const std::uint64_t free = AvailableBytes(volume);
   const std::size_t count = input.Count();
   std::unordered_set<std::size_t> tried;
@@ -40,7 +40,7 @@ void PickUntilFull(FileList& input, const VolumeSpace& volume, SpaceTally taken,
     // A file that needs the whole free space or more can never fit; others still may.
     if (SpaceTally(volume).NeededWith(name, size) >= free) continue;
     taken.Add(name, size);
-    if (taken.Needed() < free) input.SetSelected(index, true);
+    if (taken.Needed() < free) picks.push_back(index);
   }
 }
 
@@ -59,12 +59,29 @@ std::optional<std::string> RandomizeSelection(FileList& input, const FileList& o
                                               const std::string& outputPath, SpaceQuery& space,
                                               RandomSource& random) {
   if (IsBlank(outputPath)) return kNoOutputPathMessage;
-  const VolumeSpace volume = space.Query(outputPath);
-  const SpaceTally alreadyTaken = OutputListTally(output, volume);
-  UpdateBracket bracket(input);
-  input.ClearSelection();
-  PickUntilFull(input, volume, alreadyTaken, random);
+  TakeRandomSelection(input, PlanRandomSelection(input, output, space.Query(outputPath), random));
   return std::nullopt;
+}
+
+RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,
+                                const VolumeSpace& volume, RandomSource& random) {
+  const SpaceTally alreadyTaken = OutputListTally(output, volume);
+  RandomPicks picks;
+  try {
+    PickUntilFull(input, volume, alreadyTaken, random, picks.selected);
+  } catch (...) {
+    picks.error = std::current_exception();
+  }
+  return picks;
+}
+
+void TakeRandomSelection(FileList& input, const RandomPicks& picks) {
+  {
+    UpdateBracket bracket(input);
+    input.ClearSelection();
+    for (const std::size_t index : picks.selected) input.SetSelected(index, true);
+  }
+  if (picks.error) std::rethrow_exception(picks.error);
 }
 
 }  // namespace tunelot

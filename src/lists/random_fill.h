@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lists/file_list.h"
 #include "lists/random_source.h"
@@ -26,5 +29,23 @@ std::string FreeSpaceLabelText(const VolumeSpace& space);
 std::optional<std::string> RandomizeSelection(FileList& input, const FileList& output,
                                               const std::string& outputPath, SpaceQuery& space,
                                               RandomSource& random);
+
+// What RandomizeSelection would select, worked out while only reading the lists, so that
+// the work can run on another thread while a view still paints them.
+struct RandomPicks {
+  // Indexes of the input entries to select, in the order drawn.
+  std::vector<std::size_t> selected;
+  // What ended the draw early: the picks so far are still taken.
+  std::exception_ptr error;
+};
+
+// The draw of RandomizeSelection for the output path's volume. Throws FileOpenError from a
+// file of the output list whose size cannot be read.
+RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,
+                                const VolumeSpace& volume, RandomSource& random);
+
+// Selects the picked entries and unselects every other, with one change, then throws the
+// error that ended the draw, if any.
+void TakeRandomSelection(FileList& input, const RandomPicks& picks);
 
 }  // namespace tunelot

@@ -37,11 +37,14 @@ class OutputSpaceTest : public QObject {
     QCOMPARE(f.form->LabelSize->text(),
              QString("100.00 bytes free (4.00 KB total), 64 of 64 bytes of your list fits"));
 
+    // The label follows a change of the list once the window handles its events again.
     f.form->outputList().Append(Entry(dir / "b.mp3"));
+    QCoreApplication::processEvents();
     QCOMPARE(f.form->LabelSize->text(),
              QString("100.00 bytes free (4.00 KB total), 64 of 128 bytes of your list fits"));
 
     f.form->outputList().Clear();
+    QCoreApplication::processEvents();
     QCOMPARE(f.form->LabelSize->text(), QString("100.00 bytes free (4.00 KB total)"));
   }
 
@@ -59,6 +62,7 @@ class OutputSpaceTest : public QObject {
     f.space.space = Clustered(std::int64_t{1234} << 30, 32768);
     f.space.space.total = std::int64_t{1999} << 30;
     f.form->outputList().Append(Entry(dir / "a.mp3"));
+    QCoreApplication::processEvents();
     QVERIFY(label->text().endsWith("of your list fits"));
     QVERIFY(label->x() > captionEnd);
     QVERIFY(label->x() <= 632);
