@@ -88,11 +88,7 @@ std::exception_ptr TFormTunelot::ScanDropped(const std::vector<DroppedItem>& run
     if (item.kind != DroppedKind::Folder) continue;
     const std::size_t before = found.size();
     try {
-      if (folderScan_) {
-        folderScan_(ScanFolderPath(item.path), found);
-      } else {
-        ScanFolder(ScanFolderPath(item.path), ".MP3", found);
-      }
+      ScanForSongs(ScanFolderPath(item.path), found);
     } catch (...) {
       found.resize(before);
       return std::current_exception();

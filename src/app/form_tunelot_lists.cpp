@@ -40,16 +40,21 @@ void TFormTunelot::AppendFoundPaths(const std::string& folderPath) {
   SortedAddition addition;
   RunBusy([&] {
     std::vector<std::string> found;
-    if (folderScan_) {
-      folderScan_(folderPath, found);
-    } else {
-      ScanFolder(folderPath, ".MP3", found);
-    }
+    ScanForSongs(folderPath, found);
     addition = additionPlan_ ? additionPlan_(inputList_, std::move(found), collator_)
                              : PlanSortedAddition(inputList_, std::move(found), collator_);
   });
   TakeSortedAddition(inputList_, std::move(addition));
   inputSorted_.Set(inputList_);
+}
+
+// Through the test seam when one is set.
+void TFormTunelot::ScanForSongs(const std::string& folderPath, std::vector<std::string>& found) {
+  if (folderScan_) {
+    folderScan_(folderPath, found);
+  } else {
+    ScanFolder(folderPath, ".MP3", found);
+  }
 }
 
 void TFormTunelot::BitBtnSelectClick() {
