@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists/size_reading.h"
+#include "platform/slices.h"
 
 namespace tunelot {
 namespace {
@@ -130,7 +131,7 @@ std::string FormatSize(double bytes) { return FormatSize(bytes, UserNumberSepara
 
 std::string ListSizeText(const FileList& list) {
   const std::vector<const std::string*> paths = PathsOf({&list});
-  const SizeReading reading = ReadSizes(paths, ReadingThreads(paths.size()));
+  const SizeReading reading = ReadSizes(paths, SliceThreads(paths.size()));
   if (reading.error) std::rethrow_exception(reading.error);
   return FormatSize(SumInOrder(reading.sizes, 0, paths.size()));
 }
@@ -146,7 +147,7 @@ std::string StatusLineText(const FileList& list, ListRole role) {
 
 std::pair<LineRefresh, LineRefresh> StatusLineTexts(const ListLine& first, const ListLine& second) {
   const std::vector<const std::string*> paths = PathsOf({&first.list, &second.list});
-  const SizeReading reading = ReadSizes(paths, ReadingThreads(paths.size()));
+  const SizeReading reading = ReadSizes(paths, SliceThreads(paths.size()));
   const std::size_t split = first.list.Count();
   const auto refresh = [&](const ListLine& line, std::size_t begin, std::size_t end) {
     LineRefresh result;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "exchange/list_file.h"
+#include "platform/slices.h"
 #include "playlists/file_url.h"
 
 namespace tunelot {
@@ -72,6 +73,22 @@ std::string FoundUpwards(const std::string& folder, const std::string& relative)
   return Joined(folder, relative);
 }
 
+struct ResolvedEntry {
+  std::optional<std::string> path;
+  bool present = false;
+};
+
+ResolvedEntry Resolved(const std::string& entry, const std::string& folder) {
+  std::optional<std::string> path = EntryPath(entry, folder);
+  if (!path) return {};
+  const std::string slashed = WithSlashes(entry);
+  if (!HasUrlScheme(entry) && HasDriveLetter(slashed)) {
+    path = FoundUpwards(folder, AfterDrive(slashed));
+  }
+  const bool present = IsPresentFile(*path);
+  return {std::move(path), present};
+}
+
 }  // namespace
 
 bool IsPresentFile(const std::string& path) {
@@ -94,21 +111,22 @@ std::optional<std::string> EntryPath(std::string_view entry, const std::string& 
 
 PlaylistSongs ResolvePlaylistEntries(const std::vector<std::string>& entries,
                                      const std::string& folder) {
+  // Each entry waits on the system to find its file, so the entries are looked up in
+  // slices at once and then taken in their order.
+  std::vector<ResolvedEntry> resolved(entries.size());
+  RunInSlices(entries.size(), SliceThreads(entries.size()),
+              [&](std::size_t, std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i)
+                  resolved[i] = Resolved(entries[i], folder);
+              });
   PlaylistSongs songs;
-  for (const std::string& entry : entries) {
-    std::optional<std::string> path = EntryPath(entry, folder);
-    if (!path) {
+  for (ResolvedEntry& entry : resolved) {
+    if (!entry.path) {
       ++songs.skippedUrls;
-      continue;
-    }
-    const std::string slashed = WithSlashes(entry);
-    if (!HasUrlScheme(entry) && HasDriveLetter(slashed)) {
-      path = FoundUpwards(folder, AfterDrive(slashed));
-    }
-    if (IsPresentFile(*path)) {
-      songs.present.push_back(std::move(*path));
+    } else if (entry.present) {
+      songs.present.push_back(std::move(*entry.path));
     } else {
-      songs.missing.push_back(std::move(*path));
+      songs.missing.push_back(std::move(*entry.path));
     }
   }
   return songs;

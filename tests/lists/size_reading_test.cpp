@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/slices.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -74,11 +75,11 @@ TEST(ReadSizes, ReadsAnEmptyList) {
   EXPECT_FALSE(reading.error);
 }
 
-TEST(ReadingThreads, SmallListsStayOnTheCallingThread) {
-  EXPECT_EQ(ReadingThreads(0), 1u);
-  EXPECT_EQ(ReadingThreads(kSlicePaths * 2 - 1), 1u);
-  EXPECT_GE(ReadingThreads(kSlicePaths * 100), 1u);
-  EXPECT_LE(ReadingThreads(kSlicePaths * 100), 8u);
+TEST(SliceThreads, SmallListsStayOnTheCallingThread) {
+  EXPECT_EQ(SliceThreads(0), 1u);
+  EXPECT_EQ(SliceThreads(kSliceItems * 2 - 1), 1u);
+  EXPECT_GE(SliceThreads(kSliceItems * 100), 1u);
+  EXPECT_LE(SliceThreads(kSliceItems * 100), 8u);
 }
 
 }  // namespace

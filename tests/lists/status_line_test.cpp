@@ -6,6 +6,7 @@
 
 #include "lists/size_reading.h"
 #include "platform/errors.h"
+#include "platform/slices.h"
 #include "support/temp_dir.h"
 
 #include "support/list_builders.h"
@@ -134,7 +135,7 @@ TEST(StatusLineText, LongListsAddUpAndFailAtTheirFirstGoneFile) {
   testing::TempDir dir;
   std::vector<std::string> paths;
   double sum = 0;
-  for (std::size_t i = 0; i < kSlicePaths * 2; ++i) {
+  for (std::size_t i = 0; i < kSliceItems * 2; ++i) {
     paths.push_back(dir / (std::to_string(i) + ".mp3"));
     testing::WriteFile(paths.back(), std::string(i % 97, 'x'));
     sum += static_cast<double>(i % 97);
@@ -142,14 +143,14 @@ TEST(StatusLineText, LongListsAddUpAndFailAtTheirFirstGoneFile) {
   const FileList list = ListOf(paths);
   EXPECT_EQ(StatusLineText(list, ListRole::Input),
             std::to_string(paths.size()) + " file(s) in source list ( " + FormatSize(sum) + " )");
-  std::filesystem::remove(paths[kSlicePaths + 5]);
-  std::filesystem::remove(paths[kSlicePaths - 3]);
+  std::filesystem::remove(paths[kSliceItems + 5]);
+  std::filesystem::remove(paths[kSliceItems - 3]);
   try {
     StatusLineText(list, ListRole::Input);
     FAIL() << "no error";
   } catch (const FileOpenError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Cannot open file \"" + paths[kSlicePaths - 3] + "\". No such file or directory");
+              "Cannot open file \"" + paths[kSliceItems - 3] + "\". No such file or directory");
   }
 }
 

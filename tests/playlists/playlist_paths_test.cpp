@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/slices.h"
 #include "playlists/playlist_file.h"
 #include "playlists/playlist_paths.h"
 #include "support/temp_dir.h"
@@ -103,6 +104,33 @@ TEST_F(PlaylistTree, WebAddressesAndMissingFilesAreLeftOutAndCounted) {
   EXPECT_EQ(songs.missing, (std::vector<std::string>{dir / "lists/gone.mp3", dir / "lists/sub",
                                                      dir / "Music/none.mp3"}));
   EXPECT_EQ(songs.skippedUrls, 2u);
+}
+
+// Long playlists are looked up in slices at once; what comes out must keep the
+// playlist's order across the slices' borders, for present and missing songs alike.
+TEST_F(PlaylistTree, LongPlaylistsKeepTheirOrder) {
+  std::string text = "#EXTM3U\n";
+  std::vector<std::string> present;
+  std::vector<std::string> missing;
+  std::size_t urls = 0;
+  for (std::size_t i = 0; i < kSliceItems * 3 + 7; ++i) {
+    if (i % 97 == 0) {
+      text += "http://radio.example/" + std::to_string(i) + "\n";
+      ++urls;
+    } else if (i % 5 == 0) {
+      text += "gone" + std::to_string(i) + ".mp3\n";
+      missing.push_back(dir / ("lists/gone" + std::to_string(i) + ".mp3"));
+    } else {
+      const char* const songs[] = {"here.mp3", "../Music/x.mp3", "E:\\odd.mp3"};
+      const char* const found[] = {"lists/here.mp3", "Music/x.mp3", "odd.mp3"};
+      text += std::string(songs[i % 3]) + "\n";
+      present.push_back(dir / found[i % 3]);
+    }
+  }
+  const PlaylistSongs songs = Resolve(PlaylistFormat::M3u, text);
+  EXPECT_EQ(songs.present, present);
+  EXPECT_EQ(songs.missing, missing);
+  EXPECT_EQ(songs.skippedUrls, urls);
 }
 
 TEST(LeftOutNotice, NamesHowManyAndTheFirstFew) {
