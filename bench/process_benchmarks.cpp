@@ -131,7 +131,7 @@ struct WindowCase {
   bool stall;
 };
 
-constexpr int kWindowRepetitions = 3;
+constexpr int kWindowRepetitions = 7;
 
 void RegisterWindowCase(const BenchData& data, const WindowCase& c) {
   std::string file = c.name;
