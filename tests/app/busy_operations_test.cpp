@@ -13,6 +13,7 @@
 
 #include "lists/folder_scan.h"
 #include "support/gui/form_fixture.h"
+#include "support/gui/paint_counter.h"
 #include "support/gui/qtest_main.h"
 #include "support/list_builders.h"
 #include "support/temp_dir.h"
@@ -34,16 +35,6 @@ struct HeldWork {
   int at = 1;
   std::atomic<int> calls{0};
   std::atomic<bool> released{false};
-};
-
-// Counts the paints a widget gets.
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  int paints = 0;
 };
 
 // Boxes as FakeDialogs records them, each with the input list's paths when it showed.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/gui/form_fixture.h"
+#include "support/gui/paint_counter.h"
 #include "support/gui/qtest_main.h"
 #include "support/list_builders.h"
 #include "support/temp_dir.h"
@@ -52,16 +53,6 @@ struct HeldPlan {
   std::atomic<int> started{0};
   std::atomic<int> finished{0};
   std::atomic<bool> released{false};
-};
-
-// Counts the paints a widget gets.
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  int paints = 0;
 };
 
 struct ScanFixture {
