@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "lists/status_line.h"
-#include "lists/text_rules.h"
 #include "platform/file_size.h"
 #include "platform/path_style.h"
 #include "sticks/space_tally.h"
@@ -53,14 +52,6 @@ std::string FreeSpaceLabelText(const VolumeSpace& space, const NumberSeparators&
 
 std::string FreeSpaceLabelText(const VolumeSpace& space) {
   return FreeSpaceLabelText(space, UserNumberSeparators());
-}
-
-std::optional<std::string> RandomizeSelection(FileList& input, const FileList& output,
-                                              const std::string& outputPath, SpaceQuery& space,
-                                              RandomSource& random) {
-  if (IsBlank(outputPath)) return kNoOutputPathMessage;
-  TakeRandomSelection(input, PlanRandomSelection(input, output, space.Query(outputPath), random));
-  return std::nullopt;
 }
 
 RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <exception>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,11 @@ inline constexpr char kNoOutputPathMessage[] =
 std::string FreeSpaceLabelText(const VolumeSpace& space, const NumberSeparators& separators);
 std::string FreeSpaceLabelText(const VolumeSpace& space);
 
-// Selects random input entries whose sizes, added to those of the output list's files, stay
-// below the free space of the output path's volume, each size counted as the volume takes it
-// (whole clusters, directory entries); every other input entry ends unselected.
-// Gives the refusal to show for a blank output path, leaving the selection as it was.
-// Throws FileOpenError from a file whose size cannot be read: from the output list before
-// the selection is touched, from a drawn input entry with the picks so far kept.
-std::optional<std::string> RandomizeSelection(FileList& input, const FileList& output,
-                                              const std::string& outputPath, SpaceQuery& space,
-                                              RandomSource& random);
-
-// What RandomizeSelection would select, worked out while only reading the lists, so that
-// the work can run on another thread while a view still paints them.
+// Random Fill: random input entries whose sizes, added to those of the output list's
+// files, stay below the free space of the output path's volume, each size counted as the
+// volume takes it (whole clusters, directory entries). The draw only reads the lists, so
+// that it can run on another thread while a view still paints them; its picks are then
+// taken in one selection change.
 struct RandomPicks {
   // Indexes of the input entries to select, in the order drawn.
   std::vector<std::size_t> selected;
@@ -39,8 +31,9 @@ struct RandomPicks {
   std::exception_ptr error;
 };
 
-// The draw of RandomizeSelection for the output path's volume. Throws FileOpenError from a
-// file of the output list whose size cannot be read.
+// The draw for the output path's volume. Throws FileOpenError from a file of the output
+// list whose size cannot be read, before anything is drawn; a drawn input entry whose size
+// cannot be read ends the draw with the picks so far.
 RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,
                                 const VolumeSpace& volume, RandomSource& random);
 

@@ -256,14 +256,25 @@ class CopyWindowTest : public QObject {
     QCOMPARE(form.LabelSize->text(), QString::fromStdString(FreeSpaceLabelText({-1, -1})));
   }
 
+  // A blank output path is refused before its volume is asked about, and the selection
+  // stays as it was.
   void RandomSelectionNeedsAnOutputPath() {
-    FormFixture fixture;
-    fixture.form->inputList().Append(Entry("/a.mp3"));
-    fixture.form->RandomizeSelection1->trigger();
-    QCOMPARE(
-        fixture.dialogs.Log(),
-        QStringList(
-            {"information: You must to select the output path in order to use this feature."}));
+    for (const char* path : {"", "  \t"}) {
+      FormFixture fixture;
+      fixture.form->inputList().Append(Entry("/a.mp3"));
+      fixture.form->inputList().Append(Entry("/b.mp3"));
+      fixture.form->inputList().SetSelected(0, true);
+      fixture.form->SaveTo->setText(path);
+      fixture.space.asked.clear();
+      fixture.form->RandomizeSelection1->trigger();
+      QCOMPARE(
+          fixture.dialogs.Log(),
+          QStringList(
+              {"information: You must to select the output path in order to use this feature."}));
+      QVERIFY(fixture.space.asked.empty());
+      QVERIFY(fixture.form->inputList().At(0).selected);
+      QVERIFY(!fixture.form->inputList().At(1).selected);
+    }
   }
 
   void RandomSelectionPicksWhatFits() {

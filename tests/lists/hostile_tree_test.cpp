@@ -23,6 +23,7 @@
 #include "lists/status_line.h"
 #include "platform/errors.h"
 #include "platform/file_size.h"
+#include "support/random_fill_run.h"
 #include "support/temp_dir.h"
 
 #include "support/odd_files.h"
@@ -38,6 +39,7 @@ using testing::MakeSocket;
 
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
+using testing::RandomizeSelection;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -222,7 +224,7 @@ TEST(HostileTree, TreeFiveHundredLevelsDeepIsScannedSizedAndPicked) {
   EXPECT_EQ(StatusLineText(input, ListRole::Input), "2 file(s) in source list ( 7.00 bytes )");
   FixedSpace space(100);
   InOrder draws;
-  EXPECT_EQ(RandomizeSelection(input, FileList(), "/out", space, draws), std::nullopt);
+  RandomizeSelection(input, FileList(), "/out", space, draws);
   EXPECT_EQ(input.SelectedCount(), 2u);
 }
 
@@ -252,7 +254,7 @@ TEST(HostileTree, TwentyThousandFilesInOneFolder) {
     SCOPED_TRACE(c.free);
     FixedSpace space(c.free);
     InOrder draws;
-    EXPECT_EQ(RandomizeSelection(input, FileList(), "/out", space, draws), std::nullopt);
+    RandomizeSelection(input, FileList(), "/out", space, draws);
     EXPECT_EQ(input.SelectedCount(), c.selected);
   }
 }

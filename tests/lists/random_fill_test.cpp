@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "support/random_fill_run.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
 
+using testing::RandomizeSelection;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -121,7 +123,7 @@ TEST(RandomizeSelectionTest, SelectsDrawnFilesWhileTheyFit) {
     FixedSpace space(c.free);
     ScriptedRandom random(c.draws);
 
-    EXPECT_EQ(RandomizeSelection(input, output, dir.path(), space, random), std::nullopt);
+    RandomizeSelection(input, output, dir.path(), space, random);
 
     EXPECT_EQ(SelectedFlags(input), c.selected);
     EXPECT_EQ(random.used(), c.drawsUsed);
@@ -159,23 +161,6 @@ TEST(RandomizeSelectionTest, ChangesTheSelectionInOneUpdateBracket) {
   EXPECT_EQ(counter.selections, 1);
   EXPECT_EQ(counter.entries, 0);
   input.RemoveObserver(&counter);
-}
-
-TEST(RandomizeSelectionTest, BlankOutputPathIsRefusedWithTheSelectionUntouched) {
-  TempDir dir;
-  for (const std::string path : {"", "  \t"}) {
-    SCOPED_TRACE("\"" + path + "\"");
-    FileList input = ListOfSizes(dir, "in", {10, 20});
-    input.SetSelected(1, false);
-    FixedSpace space(1000);
-    ScriptedRandom random({});
-
-    EXPECT_EQ(RandomizeSelection(input, FileList(), path, space, random),
-              "You must to select the output path in order to use this feature.");
-
-    EXPECT_EQ(SelectedFlags(input), (std::vector<bool>{true, false}));
-    EXPECT_TRUE(space.queried.empty());
-  }
 }
 
 TEST(RandomizeSelectionTest, AMissingOutputFileStopsBeforeTheSelectionChanges) {
