@@ -10,6 +10,7 @@
 #include "support/gui/fake_shell.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
+#include "support/gui/watching_copier.h"
 #include "support/temp_dir.h"
 #include "widgets/report_options_dialog.h"
 #include "widgets/report_preview.h"
@@ -31,30 +32,6 @@ QString LabelOf(QObject* control) {
   }
   return {};
 }
-
-// Reads the copy label on the window's thread while each file copies on the worker thread.
-class ListeningCopier : public FileCopier {
- public:
-  bool CopyAndFlush(const std::string& source, const std::string& target) override {
-    QMetaObject::invokeMethod(
-        form, [this] { heard << Spoken(form->Label1) + " | " + form->Label1->text(); },
-        Qt::BlockingQueuedConnection);
-    return real_.CopyAndFlush(source, target);
-  }
-  bool FlushFolder(const std::string& folder) override { return real_.FlushFolder(folder); }
-  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
-    return real_.FolderIdentity(folder);
-  }
-  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
-    return real_.SetModifiedTime(target, seconds);
-  }
-
-  TFormTunelot* form = nullptr;
-  QStringList heard;
-
- private:
-  SystemFileCopier real_;
-};
 
 class NoPrinter : public PrintTarget {
  public:
@@ -132,9 +109,11 @@ class AccessibleNamesTest : public QObject {
     TempDir dir;
     FakeDialogs dialogs;
     FakeSpaceQuery space;
-    ListeningCopier copier;
+    WatchingCopier copier;
     TFormTunelot form(FormServices{&dialogs, &copier, &space}, "1.0.0.3");
-    copier.form = &form;
+    QStringList heard;
+    copier.window = &form;
+    copier.beforeFile = [&] { heard << Spoken(form.Label1) + " | " + form.Label1->text(); };
     form.show();
     for (const char* name : {"Rock & Roll.mp3", "b.mp3"}) {
       WriteFile(dir / ("in/" + std::string(name)), name);
@@ -143,12 +122,12 @@ class AccessibleNamesTest : public QObject {
     std::filesystem::create_directory(dir / "stick");
     form.SaveTo->setText(QString::fromStdString(dir / "stick"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
-    QCOMPARE(copier.heard.size(), 2);
+    QCOMPARE(heard.size(), 2);
     for (int i = 0; i < 2; ++i) {
       const QString shown = "Copying file " + QString::fromStdString(dir / "in/") +
                             QString(i == 0 ? "Rock & Roll" : "b") + ".mp3  ---------->  " +
                             QString::number(i + 1) + " of 2";
-      QCOMPARE(copier.heard[i], shown + " | " + shown);
+      QCOMPARE(heard[i], shown + " | " + shown);
     }
   }
 

@@ -63,9 +63,7 @@ struct BusyFixture {
             FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, "1.0.0.3")) {
     dialogs.list = &form->inputList();
     form->AdvListView1->setEnabled(true);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form.get());
+    ShowForEvents(*form);
   }
 
   // The folder scan waits for `held` before it walks the folder.

@@ -55,10 +55,9 @@ struct HeldPlan {
   std::atomic<bool> released{false};
 };
 
-struct ScanFixture {
-  explicit ScanFixture(HeldScan& scan, HeldPlan* plan = nullptr)
-      : form(std::make_unique<TFormTunelot>(
-            FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, "1.0.0.3")) {
+// The window, with its folder scan (and, when given, the plan of what the scan adds) held.
+struct ScanFixture : FormFixture {
+  explicit ScanFixture(HeldScan& scan, HeldPlan* plan = nullptr) {
     form->SetFolderScan([&scan](const std::string& folder, std::vector<std::string>& found) {
       scan(folder, found);
     });
@@ -68,17 +67,7 @@ struct ScanFixture {
             return (*plan)(list, std::move(found), collator);
           });
     }
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form.get());
   }
-
-  FakeDialogs dialogs;
-  SystemFileCopier copier;
-  FakeSpaceQuery space;
-  FakeShell shell;
-  DirectReportOutput reportOutput;
-  std::unique_ptr<TFormTunelot> form;
 };
 
 }  // namespace

@@ -5,50 +5,25 @@
 #include "lists/random_fill.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
+#include "support/gui/watching_copier.h"
 #include "support/temp_dir.h"
 #include "widgets/screen_cursor.h"
 
 namespace tunelot::testing {
 namespace {
 
-// Copies for real and, for each file, reads the window on its own thread through a
-// blocking call, since the copy runs on a worker thread.
-class WatchingCopier : public FileCopier {
- public:
-  bool CopyAndFlush(const std::string& source, const std::string& target) override {
-    QMetaObject::invokeMethod(
-        form,
-        [this] {
-          labels << form->Label1->text();
-          progress << form->Gauge1->progress();
-          shown << (form->Label1->isVisible() && form->Gauge1->isVisible());
-          if (duringCopy) duringCopy();
-        },
-        Qt::BlockingQueuedConnection);
-    return real_.CopyAndFlush(source, target);
-  }
-  bool FlushFolder(const std::string& folder) override { return real_.FlushFolder(folder); }
-  std::optional<FileIdentity> FolderIdentity(const std::string& folder) override {
-    return real_.FolderIdentity(folder);
-  }
-  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
-    return real_.SetModifiedTime(target, seconds);
-  }
-
-  QStringList labels;
-  QList<int> progress;
-  QList<bool> shown;
-  std::function<void()> duringCopy;
-  TFormTunelot* form = nullptr;
-
- private:
-  SystemFileCopier real_;
-};
-
+// For each file copied, the window as it stands: its copy label, its gauge and whether both
+// show.
 struct CopyFixture {
   CopyFixture()
       : form(std::make_unique<TFormTunelot>(FormServices{&dialogs, &watcher, &space}, "1.0.0.3")) {
-    watcher.form = form.get();
+    watcher.window = form.get();
+    watcher.beforeFile = [this] {
+      labels << form->Label1->text();
+      progress << form->Gauge1->progress();
+      shown << (form->Label1->isVisible() && form->Gauge1->isVisible());
+      if (duringCopy) duringCopy();
+    };
     form->show();
     QApplication::setActiveWindow(form.get());
   }
@@ -67,6 +42,10 @@ struct CopyFixture {
   FakeSpaceQuery space;
   WatchingCopier watcher;
   std::unique_ptr<TFormTunelot> form;
+  QStringList labels;
+  QList<int> progress;
+  QList<bool> shown;
+  std::function<void()> duringCopy;
 };
 
 }  // namespace
@@ -108,9 +87,9 @@ class CopyWindowTest : public QObject {
       QCOMPARE(QString::fromStdString(ReadFile(dir / ("stick/" + names[i].toStdString()))),
                names[i]);
     }
-    QCOMPARE(fixture.watcher.labels, expectedLabels);
-    QCOMPARE(fixture.watcher.progress, QList<int>({0, 1, 2}));
-    QCOMPARE(fixture.watcher.shown, QList<bool>({true, true, true}));
+    QCOMPARE(fixture.labels, expectedLabels);
+    QCOMPARE(fixture.progress, QList<int>({0, 1, 2}));
+    QCOMPARE(fixture.shown, QList<bool>({true, true, true}));
     QCOMPARE(form.Gauge1->maxValue(), 3);
     QCOMPARE(form.Gauge1->progress(), 3);
     QVERIFY(form.Label1->isHidden());
@@ -152,12 +131,12 @@ class CopyWindowTest : public QObject {
     std::filesystem::create_directory(dir / "stick");
     form.SaveTo->setText(QString::fromStdString(dir / "stick"));
     int clicks = 0;
-    fixture.watcher.duringCopy = [&] {
+    fixture.duringCopy = [&] {
       form.outputList().Clear();
       if (clicks++ == 0) QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     };
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
-    QCOMPARE(fixture.watcher.labels.size(), 2);  // one job, both files
+    QCOMPARE(fixture.labels.size(), 2);  // one job, both files
     QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy completed. 2 file(s) copied."}));
     QVERIFY(std::filesystem::exists(dir / "stick/2.mp3"));
@@ -173,11 +152,11 @@ class CopyWindowTest : public QObject {
     }
     std::filesystem::create_directory(dir / "stick");
     form.SaveTo->setText(QString::fromStdString(dir / "stick"));
-    fixture.watcher.duringCopy = [&] {
-      if (fixture.watcher.labels.size() == 2) form.close();
+    fixture.duringCopy = [&] {
+      if (fixture.labels.size() == 2) form.close();
     };
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
-    QCOMPARE(fixture.watcher.labels.size(), 2);
+    QCOMPARE(fixture.labels.size(), 2);
     QCOMPARE(ReadFile(dir / "stick/2.mp3"), std::string("2.mp3"));
     QVERIFY(!std::filesystem::exists(dir / "stick/3.mp3"));
     QVERIFY(!form.isVisible());
@@ -191,9 +170,9 @@ class CopyWindowTest : public QObject {
     fixture.Prepare(dir, {"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
     QVERIFY(form.BitBtnStop->isHidden());
     QList<bool> stopShown;
-    fixture.watcher.duringCopy = [&] {
+    fixture.duringCopy = [&] {
       stopShown << form.BitBtnStop->isVisible();
-      if (fixture.watcher.labels.size() == 2) {
+      if (fixture.labels.size() == 2) {
         QTest::mouseClick(form.BitBtnStop, Qt::LeftButton);
       }
     };
@@ -214,14 +193,14 @@ class CopyWindowTest : public QObject {
     CopyFixture fixture;
     TFormTunelot& form = *fixture.form;
     fixture.Prepare(dir, {"1.mp3", "2.mp3", "3.mp3"});
-    fixture.watcher.duringCopy = [&] { QTest::keyClick(form.AdvListView2, Qt::Key_Escape); };
+    fixture.duringCopy = [&] { QTest::keyClick(form.AdvListView2, Qt::Key_Escape); };
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
-    QCOMPARE(fixture.watcher.labels.size(), 1);
-    fixture.watcher.duringCopy = nullptr;
+    QCOMPARE(fixture.labels.size(), 1);
+    fixture.duringCopy = nullptr;
     QTest::keyClick(form.AdvListView2, Qt::Key_Escape);  // no job: nothing to stop
     fixture.dialogs.answers = {false};
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
-    QCOMPARE(fixture.watcher.labels.size(), 4);
+    QCOMPARE(fixture.labels.size(), 4);
     QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy stopped. 1 file(s) copied; the other 2 file(s) "
                           "were not copied.",
@@ -235,7 +214,7 @@ class CopyWindowTest : public QObject {
     TFormTunelot& form = *fixture.form;
     fixture.Prepare(dir, {"1.mp3"});
     fixture.space.asked.clear();
-    fixture.watcher.duringCopy = [&] { fixture.space.space = {10, 2000}; };
+    fixture.duringCopy = [&] { fixture.space.space = {10, 2000}; };
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QVERIFY(!fixture.space.asked.empty());
     QCOMPARE(fixture.space.asked.back(), dir / "stick");

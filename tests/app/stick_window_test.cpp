@@ -20,9 +20,7 @@ struct StickFixture {
       : client(udisks.connection()),
         form(std::make_unique<TFormTunelot>(
             FormServices{&dialogs, &copier, &space, &shell, &reportOutput, &client}, "1.0.0.3")) {
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form.get());
+    ShowForEvents(*form);
   }
 
   QStringList MenuTexts(QMenu* menu) {

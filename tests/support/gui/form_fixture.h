@@ -24,14 +24,19 @@ class FakeSpaceQuery : public SpaceQuery {
   std::vector<std::string> asked;
 };
 
+// Shows the window as the active one and waits until it is on screen, ready for events.
+inline void ShowForEvents(QWidget& window) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&window);
+}
+
 // A fresh main window with fake boxes, shown and ready for events.
 struct FormFixture {
   explicit FormFixture(const QString& version = "1.0.0.3")
       : form(std::make_unique<TFormTunelot>(
             FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, version)) {
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form.get());
+    ShowForEvents(*form);
   }
 
   FakeDialogs dialogs;
