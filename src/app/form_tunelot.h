@@ -238,6 +238,8 @@ class TFormTunelot : public QMainWindow {
   void PlaceMovedIn(std::size_t countBefore);
   void ShowStatusLine(FileListView* list, const LineRefresh& refresh);
   void AppendFoundPaths(const std::string& folderPath);
+  SortedAddition PlanInputAddition(std::vector<std::string> found) const;
+  void TakeInputAddition(SortedAddition addition);
   void ScanForSongs(const std::string& folderPath, std::vector<std::string>& found);
   void RemoveSelectedAfterConfirmation(FileListView* list);
   void ClearAfterConfirmation(FileListView* list);

@@ -101,12 +101,8 @@ std::exception_ptr TFormTunelot::ScanDropped(const std::vector<DroppedItem>& run
 // list as it stands; then the list takes the new entries and its order at once.
 void TFormTunelot::AddToInputList(std::vector<std::string> found) {
   SortedAddition addition;
-  RunBusy([&] {
-    addition = additionPlan_ ? additionPlan_(inputList_, std::move(found), collator_)
-                             : PlanSortedAddition(inputList_, std::move(found), collator_);
-  });
-  TakeSortedAddition(inputList_, std::move(addition));
-  inputSorted_.Set(inputList_);
+  RunBusy([&] { addition = PlanInputAddition(std::move(found)); });
+  TakeInputAddition(std::move(addition));
 }
 
 void TFormTunelot::AddToOutputList(std::vector<std::string> found) {

@@ -41,11 +41,9 @@ void TFormTunelot::AppendFoundPaths(const std::string& folderPath) {
   RunBusy([&] {
     std::vector<std::string> found;
     ScanForSongs(folderPath, found);
-    addition = additionPlan_ ? additionPlan_(inputList_, std::move(found), collator_)
-                             : PlanSortedAddition(inputList_, std::move(found), collator_);
+    addition = PlanInputAddition(std::move(found));
   });
-  TakeSortedAddition(inputList_, std::move(addition));
-  inputSorted_.Set(inputList_);
+  TakeInputAddition(std::move(addition));
 }
 
 // Through the test seam when one is set.
@@ -64,6 +62,17 @@ void TFormTunelot::BitBtnSelectClick() {
 
 void TFormTunelot::ReadFromKeyPress(int key) {
   if (key == 13) GetFiles();
+}
+
+// Off the window's thread: only reads the input list. Through the test seam when one is set.
+SortedAddition TFormTunelot::PlanInputAddition(std::vector<std::string> found) const {
+  return additionPlan_ ? additionPlan_(inputList_, std::move(found), collator_)
+                       : PlanSortedAddition(inputList_, std::move(found), collator_);
+}
+
+void TFormTunelot::TakeInputAddition(SortedAddition addition) {
+  TakeSortedAddition(inputList_, std::move(addition));
+  inputSorted_.Set(inputList_);
 }
 
 void TFormTunelot::SortInputList() {

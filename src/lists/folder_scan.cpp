@@ -96,16 +96,10 @@ void ScanFolder(const std::string& folderPath, const std::string& extension,
   }
 }
 
-std::size_t AppendNewPaths(FileList& input, const std::vector<std::string>& found) {
-  UpdateBracket bracket(input);
-  DuplicateSet held(input);
-  std::size_t appended = 0;
-  for (const std::string& path : found) {
-    if (held.Contains(path)) continue;
-    held.Add(path);
-    input.Append(Entry(path));
-    ++appended;
-  }
+std::size_t AppendNewPaths(FileList& input, std::vector<std::string> found) {
+  KeepNewPaths(input, found);
+  const std::size_t appended = found.size();
+  input.AppendPaths(std::move(found));
   return appended;
 }
 

@@ -31,9 +31,9 @@ bool HasExtension(std::string_view path, std::string_view extension,
 void ScanFolder(const std::string& folderPath, const std::string& extension,
                 std::vector<std::string>& found);
 
-// Appends, inside one update bracket, each found path that the list does not yet hold by
-// the duplicate test, paths appended in this pass included. Gives the number appended.
-std::size_t AppendNewPaths(FileList& input, const std::vector<std::string>& found);
+// Appends, with one change, each found path that the list does not yet hold by the
+// duplicate test, paths appended in this pass included. Gives the number appended.
+std::size_t AppendNewPaths(FileList& input, std::vector<std::string> found);
 
 // Leaves in `found` the paths that AppendNewPaths would append, in their order. Only reads
 // the list.
