@@ -1,5 +1,6 @@
 #include "playlists/playlist_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include "platform/errors.h"
 #include "platform/path_style.h"
 #include "playlists/file_url.h"
-#include "playlists/playlist_text.h"
 
 namespace tunelot {
 namespace {
@@ -54,10 +54,36 @@ class OpenPlaylist {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// Characters that readers which split lines the Unicode way (U+0085, U+2028, U+2029) take
+// as line ends.
+constexpr std::string_view kUnicodeLineEnds[] = {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+
+// Spaces that readers which trim Unicode white space cut from either end of a line.
+constexpr std::string_view kUnicodeSpaces[] = {
+    "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
+    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
+    "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"};
+
+bool HasSpaceAtAnEnd(std::string_view line) {
+  if (line.front() == ' ' || line.back() == ' ') return true;
+  return std::any_of(
+      std::begin(kUnicodeSpaces), std::end(kUnicodeSpaces),
+      [&](std::string_view space) { return line.starts_with(space) || line.ends_with(space); });
+}
+
+bool HasControlOrLineEnd(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), IsControl) ||
+         std::any_of(std::begin(kUnicodeLineEnds), std::end(kUnicodeLineEnds),
+                     [&](std::string_view end) { return line.find(end) != line.npos; });
+}
+
 bool ReadsBackAsWritten(const std::string& line) {
-  return line.find_first_of("\r\n\\") == std::string::npos && !line.starts_with('#') &&
-         !HasUrlScheme(line) && !(line.size() >= 2 && IsAsciiLetter(line[0]) && line[1] == ':') &&
-         line.find_first_not_of(" \t\f\v") != std::string::npos;
+  return !line.empty() && IsValidUtf8(line) && !HasSpaceAtAnEnd(line) &&
+         !HasControlOrLineEnd(line) && !line.starts_with('#') &&
+         line.find('\\') == std::string::npos && !HasUrlScheme(line) &&
+         !(line.size() >= 2 && IsAsciiLetter(line[0]) && line[1] == ':');
 }
 
 std::string PlaylistLine(const std::string& path, const std::string& folder) {
@@ -77,9 +103,10 @@ std::string ReadPlaylistBytes(const std::string& path) {
   return OpenPlaylist(path).ReadAll();
 }
 
-std::vector<std::string> TextPlaylistEntries(PlaylistFormat format, const std::string& bytes) {
-  const std::string text = PlaylistTextAsUtf8(bytes, format == PlaylistFormat::M3u8);
-  return format == PlaylistFormat::Pls ? PlsEntries(text) : M3uEntries(text);
+std::vector<PlaylistEntry> TextPlaylistEntries(PlaylistFormat format, const std::string& bytes) {
+  const LineEncoding encoding =
+      format == PlaylistFormat::M3u8 ? LineEncoding::Utf8 : LineEncoding::PerLine;
+  return format == PlaylistFormat::Pls ? PlsEntries(bytes, encoding) : M3uEntries(bytes, encoding);
 }
 
 std::string PlaylistFolder(const std::string& playlistPath) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "playlists/playlist_format.h"
+#include "playlists/playlist_text.h"
 
 namespace tunelot {
 
@@ -19,18 +20,23 @@ class PlaylistError : public std::runtime_error {
 // opened or read, is not a regular file, or whose path holds a NUL byte.
 std::string ReadPlaylistBytes(const std::string& path);
 
-// The entries of an M3U, M3U8 or PLS playlist's bytes, in the playlist's order, as UTF-8.
-// XSPF is XML and read on the window's side.
-std::vector<std::string> TextPlaylistEntries(PlaylistFormat format, const std::string& bytes);
+// The entries of an M3U, M3U8 or PLS playlist's bytes, in the playlist's order: M3U8 as
+// UTF-8, M3U and PLS line by line as UTF-8 or, failing that, in a Windows code page (see
+// LineEncoding). XSPF is XML and read on the window's side.
+std::vector<PlaylistEntry> TextPlaylistEntries(PlaylistFormat format, const std::string& bytes);
 
 // The folder a playlist's relative entries start from: the folder of its absolute path.
 std::string PlaylistFolder(const std::string& playlistPath);
 
-// An M3U8 playlist of `paths` for the file `playlistPath`: "#EXTM3U", then one path a
-// line, each ended by LF. A path below the playlist's folder is written relative to it,
-// any other absolute; a path that would read back as something else (a line end in it, a
-// leading "#", a backslash, a drive letter or URL scheme) is written as a file URL.
-// Empty paths, and paths holding a NUL byte, which no file can have, are left out.
+// A playlist of `paths` for the file `playlistPath`, the same text for ".m3u8" and ".m3u":
+// "#EXTM3U", then one path a line, each ended by LF, all of it UTF-8 without a byte-order
+// mark, which this program's reader and other players read back as written. A path below
+// the playlist's folder is written relative to it, any other absolute. A path that would
+// read back as something else, or that players might trim or decode differently, is
+// written as a file URL with percent escapes: a name that is not UTF-8, a control
+// character (a line break) in it, a space at either end, a leading "#", a backslash, a
+// drive letter or URL scheme. Empty paths, and paths holding a NUL byte, which no file can
+// have, are left out.
 std::string M3u8PlaylistText(const std::vector<std::string>& paths,
                              const std::string& playlistPath);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "exchange/list_file.h"
+#include "platform/ascii_case.h"
 #include "platform/slices.h"
 #include "playlists/file_url.h"
 
@@ -59,8 +60,40 @@ std::string AfterDrive(const std::string& path) {
   return start == std::string::npos ? std::string() : path.substr(start);
 }
 
-// The drive-relative path from `folder` and each folder above it, the first that holds
-// the file; the one from `folder` itself when none does.
+// The part of a file URL after "file:" and its slashes when a drive letter follows there as
+// written ("file:///E:/x.mp3", "file://E:/x.mp3"); an escaped colon ("%3A") is no drive.
+std::optional<std::string_view> UrlDrivePath(std::string_view entry) {
+  constexpr std::string_view kScheme = "file:";
+  if (AsciiLower(entry.substr(0, kScheme.size())) != kScheme) return std::nullopt;
+  std::string_view rest = entry.substr(kScheme.size());
+  rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
+  if (!HasDriveLetter(rest) || !(rest.size() == 2 || rest[2] == '/' || rest[2] == '\\')) {
+    return std::nullopt;
+  }
+  return rest;
+}
+
+// The path on the playlist's drive that an entry written on Windows names, relative to
+// the drive's root: after a drive letter ("E:\Music\x.mp3", "file:///E:/Music/x.mp3") or
+// after a single leading backslash ("\Music\x.mp3", the root of the playlist's own
+// drive). Nothing for any other entry.
+std::optional<std::string> DriveRelativePart(std::string_view entry) {
+  if (HasUrlScheme(entry)) {
+    const std::optional<std::string_view> drivePath = UrlDrivePath(entry);
+    if (!drivePath) return std::nullopt;
+    const std::optional<std::string> local =
+        LocalPathOfFileUrl("file:///" + std::string(*drivePath));
+    if (!local) return std::nullopt;
+    return AfterDrive(WithSlashes(local->substr(1)));
+  }
+  const std::string path = WithSlashes(entry);
+  if (HasDriveLetter(path)) return AfterDrive(path);
+  if (entry.starts_with('\\') && !entry.starts_with("\\\\")) return path.substr(1);
+  return std::nullopt;
+}
+
+// The path from `folder` and each folder above it, the first that holds the file; the one
+// from `folder` itself when none does.
 std::string FoundUpwards(const std::string& folder, const std::string& relative) {
   std::filesystem::path current(Normal(folder));
   if (!current.has_filename()) current = current.parent_path();
@@ -78,15 +111,28 @@ struct ResolvedEntry {
   bool present = false;
 };
 
-ResolvedEntry Resolved(const std::string& entry, const std::string& folder) {
-  std::optional<std::string> path = EntryPath(entry, folder);
-  if (!path) return {};
-  const std::string slashed = WithSlashes(entry);
-  if (!HasUrlScheme(entry) && HasDriveLetter(slashed)) {
-    path = FoundUpwards(folder, AfterDrive(slashed));
+ResolvedEntry ResolvedSpelling(const std::string& spelling, const std::string& folder) {
+  if (const std::optional<std::string> relative = DriveRelativePart(spelling)) {
+    std::string path = FoundUpwards(folder, *relative);
+    const bool present = IsPresentFile(path);
+    return {std::move(path), present};
   }
-  const bool present = IsPresentFile(*path);
+  std::optional<std::string> path = EntryPath(spelling, folder);
+  const bool present = path && IsPresentFile(*path);
   return {std::move(path), present};
+}
+
+// The first spelling whose file is there; else the first that names a local path, as
+// missing; else nothing, for a web address.
+ResolvedEntry Resolved(const PlaylistEntry& entry, const std::string& folder) {
+  ResolvedEntry first = ResolvedSpelling(entry.text, folder);
+  if (first.present) return first;
+  for (const std::string& alternative : entry.alternatives) {
+    ResolvedEntry other = ResolvedSpelling(alternative, folder);
+    if (other.present) return other;
+    if (!first.path) first = std::move(other);
+  }
+  return first;
 }
 
 }  // namespace
@@ -98,18 +144,20 @@ bool IsPresentFile(const std::string& path) {
 }
 
 std::optional<std::string> EntryPath(std::string_view entry, const std::string& folder) {
+  if (const std::optional<std::string> relative = DriveRelativePart(entry)) {
+    return Joined(folder, *relative);
+  }
   if (HasUrlScheme(entry)) {
     std::optional<std::string> local = LocalPathOfFileUrl(entry);
     if (local) return Normal(*local);
     return std::nullopt;
   }
   const std::string path = WithSlashes(entry);
-  if (HasDriveLetter(path)) return Joined(folder, AfterDrive(path));
   if (path.starts_with('/')) return Normal(path);
   return Joined(folder, path);
 }
 
-PlaylistSongs ResolvePlaylistEntries(const std::vector<std::string>& entries,
+PlaylistSongs ResolvePlaylistEntries(const std::vector<PlaylistEntry>& entries,
                                      const std::string& folder) {
   // Each entry waits on the system to find its file, so the entries are looked up in
   // slices at once and then taken in their order.
@@ -150,6 +198,15 @@ std::optional<std::string> LeftOutNotice(const PlaylistSongs& songs) {
               " web address(es) of the playlist were skipped: only files can be copied.";
   }
   return notice;
+}
+
+std::optional<std::string> NoSongsNotice(const std::string& playlistPath,
+                                         const PlaylistSongs& songs) {
+  if (!songs.present.empty()) return std::nullopt;
+  const std::string shown = VisibleNul(playlistPath);
+  const std::optional<std::string> leftOut = LeftOutNotice(songs);
+  if (!leftOut) return "The playlist " + shown + " holds no songs.";
+  return "No song of the playlist " + shown + " could be added.\r\n" + *leftOut;
 }
 
 }  // namespace tunelot

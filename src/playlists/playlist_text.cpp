@@ -39,19 +39,44 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
   return length;
 }
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 8);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text.push_back(c);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
+void AppendUtf8(std::uint32_t code, std::string& text) {
+  if (code < 0x80) {
+    text.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
-  return text;
+}
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F; 0 where it has none.
+constexpr std::uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::uint16_t Cp1252Char(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
+}
+
+bool FitsCp1252(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return Cp1252Char(static_cast<unsigned char>(c)) != 0; });
+}
+
+PlaylistEntry EntryOf(std::string_view line, LineEncoding encoding) {
+  if (encoding == LineEncoding::Utf8 || IsValidUtf8(line)) return {std::string(line), {}};
+  return {LegacyLineAsUtf8(line), {std::string(line)}};
+}
+
+// A byte-order mark settles the encoding, and is no part of the first line.
+LineEncoding TakeByteOrderMark(std::string_view& bytes, LineEncoding encoding) {
+  if (!bytes.starts_with(kByteOrderMark)) return encoding;
+  bytes.remove_prefix(kByteOrderMark.size());
+  return LineEncoding::Utf8;
 }
 
 // Calls `line` for each line without its CR LF or LF.
@@ -97,23 +122,30 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string PlaylistTextAsUtf8(std::string_view bytes, bool alwaysUtf8) {
-  if (bytes.starts_with(kByteOrderMark)) return std::string(bytes.substr(kByteOrderMark.size()));
-  if (alwaysUtf8 || IsValidUtf8(bytes)) return std::string(bytes);
-  return Latin1ToUtf8(bytes);
+std::string LegacyLineAsUtf8(std::string_view line) {
+  const bool cp1252 = FitsCp1252(line);
+  std::string text;
+  text.reserve(line.size() + line.size() / 4);
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    AppendUtf8(cp1252 ? Cp1252Char(byte) : byte, text);
+  }
+  return text;
 }
 
-std::vector<std::string> M3uEntries(std::string_view text) {
-  std::vector<std::string> entries;
-  ForEachLine(text, [&](std::string_view line) {
-    if (!IsBlank(line) && !line.starts_with('#')) entries.emplace_back(line);
+std::vector<PlaylistEntry> M3uEntries(std::string_view bytes, LineEncoding encoding) {
+  encoding = TakeByteOrderMark(bytes, encoding);
+  std::vector<PlaylistEntry> entries;
+  ForEachLine(bytes, [&](std::string_view line) {
+    if (!IsBlank(line) && !line.starts_with('#')) entries.push_back(EntryOf(line, encoding));
   });
   return entries;
 }
 
-std::vector<std::string> PlsEntries(std::string_view text) {
-  std::vector<std::pair<std::int64_t, std::string>> numbered;
-  ForEachLine(text, [&](std::string_view line) {
+std::vector<PlaylistEntry> PlsEntries(std::string_view bytes, LineEncoding encoding) {
+  encoding = TakeByteOrderMark(bytes, encoding);
+  std::vector<std::pair<std::int64_t, std::string_view>> numbered;
+  ForEachLine(bytes, [&](std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
     const std::int64_t number = PlsFileNumber(line, equals);
@@ -122,9 +154,9 @@ std::vector<std::string> PlsEntries(std::string_view text) {
   });
   std::stable_sort(numbered.begin(), numbered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> entries;
+  std::vector<PlaylistEntry> entries;
   entries.reserve(numbered.size());
-  for (auto& [number, value] : numbered) entries.push_back(std::move(value));
+  for (const auto& [number, value] : numbered) entries.push_back(EntryOf(value, encoding));
   return entries;
 }
 

@@ -23,7 +23,7 @@ class XspfParse {
     bases_.push_back(FolderUrl(folder));
   }
 
-  std::vector<std::string> Locations() {
+  std::vector<PlaylistEntry> Tracks() {
     while (!reader_.atEnd()) {
       switch (reader_.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -40,7 +40,7 @@ class XspfParse {
       throw PlaylistError("Line " + std::to_string(reader_.lineNumber()) + ": " +
                           reader_.errorString().toStdString());
     }
-    return std::move(locations_);
+    return std::move(tracks_);
   }
 
  private:
@@ -48,13 +48,19 @@ class XspfParse {
     const QString base = reader_.attributes().value("xml:base").toString();
     bases_.push_back(base.isEmpty() ? bases_.back() : bases_.back().resolved(QUrl(base.trimmed())));
     names_.push_back(reader_.name().toString());
-    if (names_.back() == "track") trackHasLocation_ = false;
-    if (InTrackLocation() && !trackHasLocation_) TakeLocation();
+    if (InTrack()) trackStarted_ = false;
+    if (InTrackLocation()) TakeLocation();
   }
 
   void Leave() {
     bases_.pop_back();
     names_.pop_back();
+  }
+
+  bool InTrack() const {
+    const std::size_t n = names_.size();
+    return n >= 3 && names_[n - 1] == "track" && names_[n - 2] == "trackList" &&
+           names_[n - 3] == "playlist";
   }
 
   bool InTrackLocation() const {
@@ -69,32 +75,38 @@ class XspfParse {
     // Reading the text consumed the end of <location>.
     Leave();
     if (text.isEmpty()) return;
-    trackHasLocation_ = true;
     const QUrl url = base.resolved(QUrl(text));
     // A location Qt cannot parse goes on as written, for the path rules to take or skip.
     const QByteArray bytes = url.isValid() && !url.isEmpty() ? url.toEncoded() : text.toUtf8();
-    locations_.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string location(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // A track's further locations are other places of the same song.
+    if (trackStarted_) {
+      tracks_.back().alternatives.push_back(std::move(location));
+    } else {
+      tracks_.push_back({std::move(location), {}});
+      trackStarted_ = true;
+    }
   }
 
   QXmlStreamReader reader_;
   std::vector<QUrl> bases_;
   std::vector<QString> names_;
-  bool trackHasLocation_ = false;
-  std::vector<std::string> locations_;
+  bool trackStarted_ = false;
+  std::vector<PlaylistEntry> tracks_;
 };
 
 }  // namespace
 
-std::vector<std::string> XspfLocations(const std::string& bytes, const std::string& folder) {
-  return XspfParse(bytes, folder).Locations();
+std::vector<PlaylistEntry> XspfTracks(const std::string& bytes, const std::string& folder) {
+  return XspfParse(bytes, folder).Tracks();
 }
 
 PlaylistSongs ReadPlaylistSongs(const std::string& path, PlaylistFormat format) {
   const std::string bytes = ReadPlaylistBytes(path);
   const std::string folder = PlaylistFolder(path);
-  const std::vector<std::string> entries = format == PlaylistFormat::Xspf
-                                               ? XspfLocations(bytes, folder)
-                                               : TextPlaylistEntries(format, bytes);
+  const std::vector<PlaylistEntry> entries = format == PlaylistFormat::Xspf
+                                                 ? XspfTracks(bytes, folder)
+                                                 : TextPlaylistEntries(format, bytes);
   return ResolvePlaylistEntries(entries, folder);
 }
 

@@ -36,21 +36,40 @@ TEST(PlaylistFormatOf, TakesTheExtensionInAnyCase) {
 }
 
 TEST(M3u8PlaylistText, RelativeBelowThePlaylistAbsoluteElsewhereUrlsWhereNeeded) {
-  const std::vector<std::string> paths = {"/stick/lists/a.mp3",    "/stick/lists/sub/b.mp3",
-                                          "/stick/c.mp3",          "",
-                                          "/stick/lists/#1.mp3",   "/stick/lists/x\ny.mp3",
-                                          "/stick/lists/c:d.mp3",  "/stick/lists/back\\slash.mp3",
-                                          "/stick/lists/ab:c.mp3", std::string("/nul\0.mp3", 9)};
-  EXPECT_EQ(M3u8PlaylistText(paths, "/stick/lists/car.m3u8"),
-            "#EXTM3U\n"
-            "a.mp3\n"
-            "sub/b.mp3\n"
-            "/stick/c.mp3\n"
-            "file:///stick/lists/%231.mp3\n"
-            "file:///stick/lists/x%0Ay.mp3\n"
-            "file:///stick/lists/c%3Ad.mp3\n"
-            "file:///stick/lists/back%5Cslash.mp3\n"
-            "file:///stick/lists/ab%3Ac.mp3\n");
+  struct Case {
+    std::string path;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"/stick/lists/a.mp3", "a.mp3"},
+      {"/stick/lists/sub/b.mp3", "sub/b.mp3"},
+      {"/stick/c.mp3", "/stick/c.mp3"},
+      {"/stick/lists/caf\xC3\xA9, 100% #1.mp3", "caf\xC3\xA9, 100% #1.mp3"},
+      {"/stick/lists/#1.mp3", "file:///stick/lists/%231.mp3"},
+      {"/stick/lists/x\ny.mp3", "file:///stick/lists/x%0Ay.mp3"},
+      {"/stick/lists/tab\t.mp3", "file:///stick/lists/tab%09.mp3"},
+      {"/stick/lists/c:d.mp3", "file:///stick/lists/c%3Ad.mp3"},
+      {"/stick/lists/back\\slash.mp3", "file:///stick/lists/back%5Cslash.mp3"},
+      {"/stick/lists/ab:c.mp3", "file:///stick/lists/ab%3Ac.mp3"},
+      {"/stick/lists/caf\xE9.mp3", "file:///stick/lists/caf%E9.mp3"},
+      {"/stick/other/caf\xE9/a.mp3", "file:///stick/other/caf%E9/a.mp3"},
+      {"/stick/lists/ lead.mp3", "file:///stick/lists/%20lead.mp3"},
+      {"/stick/lists/trail.mp3 ", "file:///stick/lists/trail.mp3%20"},
+      {"/stick/lists/\xC2\xA0nbsp.mp3", "file:///stick/lists/%C2%A0nbsp.mp3"},
+      {"/stick/lists/a\xE2\x80\xA8"
+       "b.mp3",
+       "file:///stick/lists/a%E2%80%A8b.mp3"},
+      {"/stick/lists/mid space.mp3", "mid space.mp3"},
+  };
+  std::vector<std::string> paths = {"", std::string("/nul\0.mp3", 9)};
+  std::string expected = "#EXTM3U\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(M3u8PlaylistText({c.path}, "/stick/lists/car.m3u8"), "#EXTM3U\n" + c.line + "\n");
+    paths.push_back(c.path);
+    expected += c.line + "\n";
+  }
+  EXPECT_EQ(M3u8PlaylistText(paths, "/stick/lists/car.m3u"), expected);
 }
 
 TEST(M3u8Playlist, SavedListOpensToTheSameList) {

@@ -20,7 +20,9 @@ class PlaylistTree : public ::testing::Test {
   void SetUp() override {
     for (const char* song :
          {"lists/here.mp3", "lists/sub/deeper.mp3", "Music/x.mp3", "Music/My Song.mp3",
-          "Music/caf\xC3\xA9.mp3", "Music/caf\xE9.mp3", "odd.mp3"}) {
+          "Music/caf\xC3\xA9.mp3", "Music/caf\xE9.mp3", "odd.mp3",
+          "Music/Don\xE2\x80\x99t Stop.mp3", "Music/F\xC3\xBCnf \xE2\x80\x93 \xE2\x82\xACuro.mp3",
+          "Music/only\xE9.mp3"}) {
       WriteFile(dir / song, "ID3");
     }
   }
@@ -80,6 +82,28 @@ TEST_F(PlaylistTree, PathRulesFindEachSong) {
        PlaylistFormat::M3u8,
        "../Music/caf\xE9.mp3\n",
        {root + "/Music/caf\xE9.mp3"}},
+      {"Windows-1252 m3u from a Windows player finds the UTF-8 names",
+       PlaylistFormat::M3u,
+       "#EXTM3U\r\n..\\Music\\Don\x92t Stop.mp3\r\n..\\Music\\F\xFCnf \x96 \x80uro.mp3\r\n",
+       {root + "/Music/Don\xE2\x80\x99t Stop.mp3",
+        root + "/Music/F\xC3\xBCnf \xE2\x80\x93 \xE2\x82\xACuro.mp3"}},
+      {"a line that is not UTF-8 finds a file of its own bytes",
+       PlaylistFormat::M3u,
+       "../Music/only\xE9.mp3\n",
+       {root + "/Music/only\xE9.mp3"}},
+      {"UTF-8 and Latin-1 lines in one m3u",
+       PlaylistFormat::M3u,
+       "../Music/caf\xC3\xA9.mp3\n../Music/caf\xE9.mp3\nhere.mp3\n",
+       {root + "/Music/caf\xC3\xA9.mp3", root + "/Music/caf\xC3\xA9.mp3",
+        root + "/lists/here.mp3"}},
+      {"file URL with a drive letter",
+       PlaylistFormat::M3u,
+       "file:///C:/Music/x.mp3\r\nfile:///E:/sub/deeper.mp3\r\nfile://D:/Music/My%20Song.mp3\r\n",
+       {root + "/Music/x.mp3", root + "/lists/sub/deeper.mp3", root + "/Music/My Song.mp3"}},
+      {"root-relative lines of a Windows player",
+       PlaylistFormat::M3u,
+       "\\Music\\x.mp3\r\n\\sub\\deeper.mp3\r\n\\odd.mp3\r\n",
+       {root + "/Music/x.mp3", root + "/lists/sub/deeper.mp3", root + "/odd.mp3"}},
       {"pls",
        PlaylistFormat::Pls,
        "[playlist]\nFile2=../odd.mp3\nFile1=here.mp3\n",
@@ -131,6 +155,55 @@ TEST_F(PlaylistTree, LongPlaylistsKeepTheirOrder) {
   EXPECT_EQ(songs.present, present);
   EXPECT_EQ(songs.missing, missing);
   EXPECT_EQ(songs.skippedUrls, urls);
+}
+
+TEST_F(PlaylistTree, MissingWindowsPathsAreNamedBelowThePlaylist) {
+  const PlaylistSongs songs =
+      Resolve(PlaylistFormat::M3u,
+              "\\Music\\gone.mp3\r\nfile:///C:/Music/gone2.mp3\r\n\\\\server\\x.mp3\r\n");
+  EXPECT_TRUE(songs.present.empty());
+  EXPECT_EQ(songs.missing,
+            (std::vector<std::string>{dir / "lists/Music/gone.mp3", dir / "lists/Music/gone2.mp3",
+                                      "/server/x.mp3"}));
+}
+
+// Windows writes the drive's colon as it is; this program's writer escapes a colon in a
+// POSIX name, which so stays a name.
+TEST(EntryPath, OnlyAColonAsWrittenMakesADriveLetter) {
+  EXPECT_EQ(EntryPath("file:///C:/Music/x.mp3", "/p/"), "/p/Music/x.mp3");
+  EXPECT_EQ(EntryPath("file:/C:\\Music\\x.mp3", "/p/"), "/p/Music/x.mp3");
+  EXPECT_EQ(EntryPath("file:///C%3A/Music/x.mp3", "/p/"), "/C:/Music/x.mp3");
+  EXPECT_EQ(EntryPath("/C:/Music/x.mp3", "/p/"), "/C:/Music/x.mp3");
+  EXPECT_EQ(EntryPath("C:", "/p/"), "/p/");
+}
+
+// An entry's spellings: the first whose file is there, else the first local one.
+TEST_F(PlaylistTree, AlternativeSpellingsTakeTheFirstFileThatIsThere) {
+  const std::string root = dir.path();
+  const std::vector<PlaylistEntry> entries = {
+      {"http://radio.example/a.mp3", {"gone.mp3", "here.mp3"}},
+      {"http://radio.example/b.mp3", {"gone.mp3", "gone2.mp3"}},
+      {"http://radio.example/c.mp3", {"ftp://x/y.mp3"}},
+      {"here.mp3", {"../odd.mp3"}},
+  };
+  const PlaylistSongs songs = ResolvePlaylistEntries(entries, Folder());
+  EXPECT_EQ(songs.present,
+            (std::vector<std::string>{root + "/lists/here.mp3", root + "/lists/here.mp3"}));
+  EXPECT_EQ(songs.missing, std::vector<std::string>{root + "/lists/gone.mp3"});
+  EXPECT_EQ(songs.skippedUrls, 1u);
+}
+
+TEST(NoSongsNotice, SaysSoOnlyWhenNothingCanBeAdded) {
+  PlaylistSongs songs;
+  EXPECT_EQ(NoSongsNotice("/p/empty.m3u", songs), "The playlist /p/empty.m3u holds no songs.");
+  songs.missing = {"/p/a.mp3"};
+  songs.skippedUrls = 1;
+  EXPECT_EQ(NoSongsNotice("/p/gone.m3u", songs),
+            "No song of the playlist /p/gone.m3u could be added.\r\n"
+            "1 file(s) of the playlist were not found and were left out:\r\n/p/a.mp3\r\n"
+            "1 web address(es) of the playlist were skipped: only files can be copied.");
+  songs.present = {"/p/b.mp3"};
+  EXPECT_EQ(NoSongsNotice("/p/gone.m3u", songs), std::nullopt);
 }
 
 TEST(LeftOutNotice, NamesHowManyAndTheFirstFew) {

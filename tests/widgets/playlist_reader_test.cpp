@@ -71,6 +71,15 @@ class PlaylistReaderTest : public QObject {
          {root + "/lists/here.mp3"},
          {root + "/lists/gone.mp3"},
          1},
+        {"a track takes its first location that is a file there",
+         Xspf(Track(Location("http://radio.example/a.mp3") + Location("here.mp3")) +
+              Track(Location("gone.mp3") + Location("file://" + root + "/Music/x.mp3")) +
+              Track(Location("http://radio.example/b.mp3") + Location("gone.mp3") +
+                    Location("../gone2.mp3")) +
+              Track(Location("http://radio.example/c.mp3") + Location("ftp://x/c.mp3"))),
+         {root + "/lists/here.mp3", root + "/Music/x.mp3"},
+         {root + "/lists/gone.mp3"},
+         1},
         {"locations outside a track list are not songs",
          "<playlist><location>here.mp3</location><track>" + Location("here.mp3") +
              "</track><trackList/></playlist>",
