@@ -1,15 +1,17 @@
 #include "exchange/clipboard_text.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tunelot {
 namespace {
 
-std::string_view LineEnd(PathStyle style) { return style == PathStyle::Windows ? "\r\n" : "\n"; }
-
-// The characters that can end a pasted line.
-std::string_view LineEndStarts(PathStyle style) {
-  return style == PathStyle::Windows ? "\r" : "\r\n";
+// The character that ends a pasted line: CR, or for text from other POSIX programs, which
+// holds none, LF.
+std::optional<char> LineEndOf(const std::string& text, PathStyle style) {
+  if (text.find('\r') != std::string::npos) return '\r';
+  if (style == PathStyle::Posix && text.find('\n') != std::string::npos) return '\n';
+  return std::nullopt;
 }
 
 Entry PastedEntry(FileList& list, std::string_view line) {
@@ -36,7 +38,7 @@ Entry PastedEntry(FileList& list, std::string_view line) {
 
 }  // namespace
 
-std::string CopyText(const FileList& list, PathStyle style) {
+std::string CopyText(const FileList& list) {
   std::string text;
   for (const Entry& entry : list.Entries()) {
     text.append(entry.path);
@@ -44,19 +46,19 @@ std::string CopyText(const FileList& list, PathStyle style) {
       text.push_back('\t');
       if (column <= entry.subItems.size()) text.append(entry.subItems[column - 1].text);
     }
-    text.append(LineEnd(style));
+    text.append("\r\n");
   }
   return text;
 }
 
 std::size_t PasteIntoList(FileList& list, const std::string& text, PathStyle style) {
-  const std::string_view ends = LineEndStarts(style);
-  if (text.find_first_of(ends) == std::string::npos) throw PasteError();
+  const std::optional<char> lineEnd = LineEndOf(text, style);
+  if (!lineEnd) throw PasteError();
   UpdateBracket bracket(list);
   std::size_t appended = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t end = text.find_first_of(ends, pos);
+    const std::size_t end = text.find(*lineEnd, pos);
     if (end == std::string::npos) break;
     list.Append(PastedEntry(list, std::string_view(text).substr(pos, end - pos)));
     ++appended;

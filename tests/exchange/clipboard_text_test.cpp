@@ -75,7 +75,13 @@ const PasteCase kPasteCases[] = {
      true,
      {{"Dear friend,"}, {"here are the songs."}}},
     {"text after the last line end", "a\r\nb", true, {{"a"}}, true, {{"a"}}},
-    {"mixed line ends", "a\nb\r\nc\n", true, {{"a"}, {"b"}, {"c"}}, true, {{"a\nb"}}},
+    {"an LF among CR LF lines is part of its line",
+     "a\nb\r\nc\n",
+     true,
+     {{"a\nb"}},
+     true,
+     {{"a\nb"}}},
+    {"LF only, a CR at the end", "a\nb\nc\r\n", true, {{"a\nb\nc"}}, true, {{"a\nb\nc"}}},
     {"nothing trimmed", "  spaced  \r\n", true, {{"  spaced  "}}, true, {{"  spaced  "}}},
 };
 
@@ -162,13 +168,27 @@ TEST(PasteIntoList, PastesAHundredThousandLinesInOneUpdate) {
   EXPECT_EQ(list.FocusedIndex(), 99999);
 }
 
-TEST(CopyText, WritesOneLinePerEntryWithThePlatformsLineEnd) {
+TEST(CopyText, WritesOneLinePerEntryEndedByCrLf) {
   FileList list = TwoMusicFiles();
   list.SetSelected(1, true);
-  const std::string windows = CopyText(list, PathStyle::Windows);
-  EXPECT_EQ(windows, "C:\\Music\\A.mp3\r\nC:\\Music\\B c.mp3\r\n");
-  EXPECT_EQ(windows.size(), 34u);
-  EXPECT_EQ(CopyText(list, PathStyle::Posix), "C:\\Music\\A.mp3\nC:\\Music\\B c.mp3\n");
+  const std::string text = CopyText(list);
+  EXPECT_EQ(text, "C:\\Music\\A.mp3\r\nC:\\Music\\B c.mp3\r\n");
+  EXPECT_EQ(text.size(), 34u);
+}
+
+// POSIX file systems allow an LF in a name; a CR LF line carries it.
+TEST(CopyText, ANameWithALineFeedPastesBackWhole) {
+  FileList input;
+  input.Append(Entry("/music/new\nline.mp3"));
+  input.Append(Entry("/music/next.mp3"));
+  const std::string text = CopyText(input);
+  EXPECT_EQ(text, "/music/new\nline.mp3\r\n/music/next.mp3\r\n");
+  for (PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
+    SCOPED_TRACE(StyleName(style));
+    FileList output;
+    EXPECT_EQ(PasteIntoList(output, text, style), 2u);
+    EXPECT_EQ(FieldsOf(output), (Rows{{"/music/new\nline.mp3"}, {"/music/next.mp3"}}));
+  }
 }
 
 TEST(CopyText, AnEmptyListGivesTheEmptyTextWhichDoesNotPaste) {
@@ -187,7 +207,7 @@ TEST(CopyText, WritesEveryFurtherColumnOfTheList) {
   full.subItems = {Cell{"1", 0}, Cell{"2", 0}, Cell{"beyond the columns", 0}};
   list.Append(full);
   list.Append(Entry("b"));
-  EXPECT_EQ(CopyText(list, PathStyle::Posix), "a\t1\t2\nb\t\t\n");
+  EXPECT_EQ(CopyText(list), "a\t1\t2\r\nb\t\t\r\n");
 }
 
 TEST(CopyText, PastedBackAppendsDuplicatesAndLeavesTheSourceAlone) {
@@ -195,7 +215,7 @@ TEST(CopyText, PastedBackAppendsDuplicatesAndLeavesTheSourceAlone) {
     SCOPED_TRACE(StyleName(style));
     const FileList input = TwoMusicFiles();
     FileList output = TwoMusicFiles();
-    EXPECT_EQ(PasteIntoList(output, CopyText(input, style), style), 2u);
+    EXPECT_EQ(PasteIntoList(output, CopyText(input), style), 2u);
     EXPECT_EQ(FieldsOf(output), (Rows{{"C:\\Music\\A.mp3"},
                                       {"C:\\Music\\B c.mp3"},
                                       {"C:\\Music\\A.mp3"},

@@ -1,5 +1,5 @@
 // Arbitrary clipboard text pasted with both path styles: every complete line becomes one
-// selected entry, and the list copied back out pastes to the same paths.
+// selected entry, and the list copied back out (CR LF lines) pastes to the same paths.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,9 +11,10 @@
 namespace tunelot::fuzz {
 namespace {
 
-void RequireWellFormed(const FileList& list, std::size_t appended, PathStyle style) {
+// `crLines`: lines ended at each CR, so an LF may stand inside a path.
+void RequireWellFormed(const FileList& list, std::size_t appended, bool crLines) {
   Require(list.Count() == appended, "the count appended is the count of new entries");
-  const char* lineEnds = style == PathStyle::Windows ? "\r" : "\r\n";
+  const char* lineEnds = crLines ? "\r" : "\r\n";
   for (const Entry& entry : list.Entries()) {
     Require(entry.selected && entry.image == -1, "a pasted entry is selected, image -1");
     Require(entry.path.find_first_of(lineEnds) == std::string::npos, "a path holds no line end");
@@ -35,10 +36,10 @@ void PasteBothWays(const std::string& text, PathStyle style) {
     Require(list.Empty(), "a refused paste changes nothing");
     return;
   }
-  RequireWellFormed(list, appended, style);
+  RequireWellFormed(list, appended, style == PathStyle::Windows || text.find('\r') != text.npos);
   if (appended == 0) return;
   FileList again;
-  Require(PasteIntoList(again, CopyText(list, style), style) == appended,
+  Require(PasteIntoList(again, CopyText(list), style) == appended,
           "copied text pastes back to as many entries");
   for (std::size_t i = 0; i < appended; ++i) {
     Require(again.At(i).path == list.At(i).path, "copied text pastes back to the same paths");
