@@ -15,7 +15,7 @@
 
 #include "actions/copy_job.h"
 #include "app/form_services.h"
-#include "exchange/dropped_files.h"
+#include "drops/dropped_files.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
 #include "lists/sorted_addition.h"

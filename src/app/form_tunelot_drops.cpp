@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "app/form_tunelot.h"
-#include "exchange/dropped_files.h"
+#include "drops/dropped_files.h"
 #include "lists/folder_scan.h"
 #include "widgets/dialogs.h"
 #include "widgets/file_drop.h"

@@ -1,4 +1,4 @@
-#include "exchange/dropped_files.h"
+#include "drops/dropped_files.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "exchange/dropped_files.h"
+#include "drops/dropped_files.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
