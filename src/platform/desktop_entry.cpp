@@ -25,7 +25,8 @@ std::string Unescaped(const KeyFileGroup& group, const std::string& key) {
 // How Exec becomes arguments: spaces split them outside double quotes, a backslash inside
 // quotes keeps the next '"', '`', '$' or '\', and field codes are replaced outside quotes.
 // A field code inside quotes has no defined meaning and mostly stands in a shell command
-// (sh -c "player %f"), where a file name would run as code; such an Exec is refused whole.
+// (sh -c "player %f"), where a file name would run as code; such an Exec is refused whole,
+// as is one whose code is glued to quoted text in one argument (sh -c "player "%f).
 class ExecSplitter {
  public:
   ExecSplitter(const DesktopApp& app, const std::string& path) : app_(app), path_(path) {}
@@ -44,6 +45,7 @@ class ExecSplitter {
       } else if (!inQuotes_ && c == '"') {
         inQuotes_ = true;
         hasToken_ = true;
+        tokenQuoted_ = true;
       } else if (c == '%' && hasNext) {
         Expand(exec[++i]);
       } else {
@@ -63,6 +65,9 @@ class ExecSplitter {
   }
 
   void Finish() {
+    if (tokenQuoted_ && tokenHasCode_) codeInQuotes_ = true;
+    tokenQuoted_ = false;
+    tokenHasCode_ = false;
     if (hasToken_) arguments_.push_back(current_);
     current_.clear();
     hasToken_ = false;
@@ -73,6 +78,7 @@ class ExecSplitter {
       codeInQuotes_ = true;
       return;
     }
+    if (code != '%') tokenHasCode_ = true;
     switch (code) {
       case 'f':
       case 'F':
@@ -109,6 +115,8 @@ class ExecSplitter {
   bool inQuotes_ = false;
   bool namesFile_ = false;
   bool codeInQuotes_ = false;
+  bool tokenQuoted_ = false;
+  bool tokenHasCode_ = false;
 };
 
 int FileProblem(const std::string& file) {

@@ -27,7 +27,8 @@ std::optional<DesktopApp> ReadDesktopEntry(const std::string& file, const std::s
 // opening `path`: %f %F %u %U give the path unchanged, %i the icon, %c the name, %k the
 // .desktop file, %% a "%"; deprecated codes vanish. When Exec names no file, the path is
 // appended. Empty when Exec cannot be split (an open quote) or has a field code other than
-// %% inside quotes, so that a file name never lands unquoted in a shell command.
+// %% inside quotes or in one argument with quoted text, so that a file name never lands
+// unquoted in a shell command.
 std::vector<std::string> ExecArguments(const DesktopApp& app, const std::string& path);
 
 // Why `program` (a path, or a name looked up in $PATH) cannot be run, as an errno value:

@@ -95,6 +95,9 @@ TEST(DesktopEntryTest, ExecBecomesArgumentsForTheFile) {
       {"sh -c \"player %U\"", {}},
       {"player \"--name=%c\" %f", {}},
       {"player \"%d\" %f", {}},
+      {"sh -c \"player \"%f", {}},
+      {"sh -c %f\"; true\"", {}},
+      {"player \"--name=\"%c %f", {}},
       {"run \"100%%\" %f", {"run", "100%", path}},
   };
   for (const Case& c : cases) {
