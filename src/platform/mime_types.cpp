@@ -59,7 +59,8 @@ void CollectGlobMatches(const std::string& file, const std::string& name, bool l
   while (std::getline(in, line)) {
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string> fields = Fields(line, ':');
-    if (fields.size() < 3) continue;
+    // A line without a type names nothing, however well its glob fits.
+    if (fields.size() < 3 || fields[1].empty()) continue;
     const std::string flags = fields.size() > 3 ? fields[3] : std::string();
     if (!Matches(fields[2], flags, name, lowerCased)) continue;
     const int weight = std::atoi(fields[0].c_str());

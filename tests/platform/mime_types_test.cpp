@@ -20,7 +20,8 @@ TEST(MimeTypesTest, FindsTypesByTheBestGlob) {
             "50:application/x-tar:*.tar\n"
             "50:application/x-compressed-tar:*.tar.gz\n"
             "40:application/gzip:*.gz\n"
-            "bad line\n");
+            "bad line\n"
+            "90::*.mp3\n");
   struct Case {
     const char* path;
     Types types;
