@@ -56,6 +56,8 @@ std::vector<Stick> OfferedSticks(const std::vector<ServiceBlock>& blocks,
     if (!block.hasFileSystem || block.hintSystem || block.hintIgnore) continue;
     if (!IsStickDrive(DriveOf(drives, block.drivePath))) continue;
     for (const std::string& mountPoint : block.mountPoints) {
+      // An empty or relative mount point would hold every path; a NUL names no folder.
+      if (!mountPoint.starts_with('/') || mountPoint.find('\0') != std::string::npos) continue;
       sticks.push_back({block.objectPath, block.drivePath, block.label, mountPoint,
                         FileSystemName(block), block.size});
     }

@@ -42,7 +42,8 @@ struct Stick {
 };
 
 // The mounted file systems of removable or USB drives, without those the system marks as
-// its own or as hidden, in the order of their mount points.
+// its own or as hidden, in the order of their mount points. Only absolute mount points
+// without a NUL byte count.
 std::vector<Stick> OfferedSticks(const std::vector<ServiceBlock>& blocks,
                                  const std::vector<ServiceDrive>& drives);
 

@@ -69,6 +69,15 @@ TEST(OfferedSticksTest, NamesTheFileSystemByItsTypeWhenNoFatVersionIsGiven) {
   EXPECT_EQ(sticks[0].fileSystem, "exfat");
 }
 
+// The service's byte strings can say anything; an empty mount point would hold every path.
+TEST(OfferedSticksTest, OnlyAbsoluteMountPointsWithoutNulCount) {
+  const ServiceBlock block =
+      Block("sdb1", "/d/usb", {"", "media/usb", std::string("/media/a\0b", 10), "/media/usb"});
+  const std::vector<Stick> sticks = OfferedSticks({block}, {Drive("/d/usb", true, "usb")});
+  EXPECT_EQ(MountPointsOf(sticks), std::vector<std::string>{"/media/usb"});
+  EXPECT_EQ(StickHolding(sticks, "/home/anna/Music"), std::nullopt);
+}
+
 TEST(StickMenuTextTest, ShowsLabelMountPointFileSystemSizeAndFreeSpace) {
   Stick stick{"/b", "/d", "MUSIC", "/media/anna/MUSIC", "FAT32", 8'000'000'000};
   VolumeSpace space;
