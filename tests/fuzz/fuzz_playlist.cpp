@@ -45,11 +45,12 @@ std::optional<std::string> CheckedPath(const std::string& spelling) {
   return path;
 }
 
-std::vector<std::string> PathsOf(const std::vector<PlaylistEntry>& entries, PlaylistFormat format) {
+// `declaredUtf8`: an M3U8 playlist, or one that starts with a byte-order mark, keeps its
+// lines' bytes.
+std::vector<std::string> PathsOf(const std::vector<PlaylistEntry>& entries, bool declaredUtf8) {
   std::vector<std::string> paths;
   for (const PlaylistEntry& entry : entries) {
-    Require(format == PlaylistFormat::M3u8 || IsValidUtf8(entry.text),
-            "a line of a guessed encoding becomes UTF-8");
+    Require(declaredUtf8 || IsValidUtf8(entry.text), "a line of a guessed encoding becomes UTF-8");
     Require(entry.alternatives.size() <= 1, "a line has at most its own bytes besides");
     for (const std::string& alternative : entry.alternatives) {
       Require(!IsValidUtf8(alternative), "only a line that is not UTF-8 keeps its bytes");
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string bytes(AsText(data + 1, size - 1));
   const PlaylistFormat format = FormatOf(data[0]);
-  const std::vector<std::string> paths = PathsOf(TextPlaylistEntries(format, bytes), format);
+  const bool declaredUtf8 = format == PlaylistFormat::M3u8 || bytes.starts_with("\xEF\xBB\xBF");
+  const std::vector<std::string> paths = PathsOf(TextPlaylistEntries(format, bytes), declaredUtf8);
   const std::string saved = M3u8PlaylistText(paths, kPlaylist);
   Require(IsValidUtf8(saved), "a saved playlist is UTF-8");
   std::vector<std::string> nameable;
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.find('\0') == std::string::npos) nameable.push_back(path);
   }
   for (const PlaylistFormat reread : {PlaylistFormat::M3u8, PlaylistFormat::M3u}) {
-    Require(PathsOf(TextPlaylistEntries(reread, saved), reread) == nameable,
+    Require(PathsOf(TextPlaylistEntries(reread, saved), reread == PlaylistFormat::M3u8) == nameable,
             "a saved playlist reads back to the same paths");
   }
   return 0;

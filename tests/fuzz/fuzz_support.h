@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tunelot::fuzz {
@@ -35,6 +36,9 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     for (const std::string& name : written_) unlink(name.c_str());
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+      rmdir(folder->c_str());
+    }
     rmdir(path_.c_str());
   }
   ScratchFolder(const ScratchFolder&) = delete;
@@ -56,6 +60,19 @@ class ScratchFolder {
     return file;
   }
 
+  const std::string& path() const { return path_; }
+
+  // The path of folder `name`, made on the first call (its parent must exist).
+  std::string Folder(const std::string& name) {
+    const std::string folder = path_ + "/" + name;
+    for (const std::string& made : folders_) {
+      if (made == folder) return folder;
+    }
+    Require(mkdir(folder.c_str(), 0700) == 0, "a scratch folder can be made");
+    folders_.push_back(folder);
+    return folder;
+  }
+
   std::string PathOf(const std::string& name) {
     const std::string file = path_ + "/" + name;
     Remember(file);
@@ -72,6 +89,7 @@ class ScratchFolder {
 
   std::string path_;
   std::vector<std::string> written_;
+  std::vector<std::string> folders_;
 };
 
 }  // namespace tunelot::fuzz
