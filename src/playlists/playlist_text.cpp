@@ -39,7 +39,8 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
   return length;
 }
 
-void AppendUtf8(std::uint32_t code, std::string& text) {
+// For the characters of Latin-1 and Windows-1252, which all lie below U+10000.
+void AppendUtf8(std::uint16_t code, std::string& text) {
   if (code < 0x80) {
     text.push_back(static_cast<char>(code));
   } else if (code < 0x800) {
@@ -128,7 +129,7 @@ std::string LegacyLineAsUtf8(std::string_view line) {
   text.reserve(line.size() + line.size() / 4);
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(cp1252 ? Cp1252Char(byte) : byte, text);
+    AppendUtf8(cp1252 ? Cp1252Char(byte) : std::uint16_t{byte}, text);
   }
   return text;
 }
