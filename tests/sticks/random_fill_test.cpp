@@ -1,4 +1,4 @@
-#include "lists/random_fill.h"
+#include "sticks/random_fill.h"
 
 #include <cstdint>
 #include <cstdlib>
