@@ -13,7 +13,7 @@ struct LoudnessMeasurement {
   bool measured = false;
   double integratedLufs = 0;  // LUFS
   double peak = 0;            // the highest sample, 1.0 at full scale; above it clips
-  std::string failure;        // why it could not be measured, where it was not
+  std::string failure{};      // why it could not be measured, where it was not
 };
 
 // Measures songs one after the other, keeping its decoder between them. One meter serves

@@ -26,6 +26,8 @@ struct GranuleChannel {
   bool preflag = false;  // MPEG-1 only
   bool scalefacScale = false;
   bool count1TableSelect = false;
+
+  bool operator==(const GranuleChannel&) const = default;
 };
 
 struct SideInfo {
@@ -35,6 +37,8 @@ struct SideInfo {
   int granules = 0;            // 2 for MPEG-1, 1 for MPEG-2 and 2.5
   int channels = 0;
   std::array<std::array<GranuleChannel, 2>, 2> granule{};  // [granule][channel]
+
+  bool operator==(const SideInfo&) const = default;
 };
 
 // The number of granules in a Layer III frame of this header.

@@ -67,6 +67,25 @@ Bytes Frames(const HeaderFields& fields, int count) {
   return bytes;
 }
 
+std::vector<std::size_t> GlobalGainBits(bool mpeg1, int channels, bool crc) {
+  // Header and CRC; main_data_begin, private bits, scfsi; then for each granule and channel
+  // part2_3_length (12) and big_values (9) before global_gain, 59 bits in all in MPEG-1
+  // and 63 in MPEG-2, whose scalefac_compress is 9 bits and which has no preflag.
+  std::size_t bit = 32 + (crc ? 16 : 0);
+  if (mpeg1) {
+    bit += 9 + (channels == 1 ? 5 : 3) + 4 * channels;
+  } else {
+    bit += 8 + (channels == 1 ? 1 : 2);
+  }
+  std::vector<std::size_t> bits;
+  const int granules = mpeg1 ? 2 : 1;
+  for (int i = 0; i < granules * channels; ++i) {
+    for (int b = 0; b < 8; ++b) bits.push_back(bit + 21 + b);
+    bit += mpeg1 ? 59 : 63;
+  }
+  return bits;
+}
+
 Bytes Id3v2Header(int major, unsigned char flags, std::size_t size) {
   return {'I',
           'D',

@@ -32,6 +32,10 @@ std::size_t FrameLength(const HeaderFields& fields);
 // `count` frames of that header, their data all zero.
 Bytes Frames(const HeaderFields& fields, int count);
 
+// The bits of every granule's global_gain in a Layer III frame, counted from the frame's
+// first bit, where the standard puts them.
+std::vector<std::size_t> GlobalGainBits(bool mpeg1, int channels, bool crc);
+
 // An ID3v2 header declaring `size` bytes of tag after it.
 Bytes Id3v2Header(int major, unsigned char flags, std::size_t size);
 // An ID3v2 tag of `size` zero bytes after its header, a footer where an ID3v2.4 tag's flags

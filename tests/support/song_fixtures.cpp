@@ -21,7 +21,9 @@ std::string SoxSignal(const SongRecipe& recipe) {
   switch (recipe.signal) {
     case SongRecipe::Signal::kTone:
       return "synth " + length + " sine " + Number(recipe.toneHz) +
-             (recipe.mode == SongRecipe::Mode::kMono ? "" : " sine " + Number(recipe.toneHz * 1.5));
+             (recipe.mode == SongRecipe::Mode::kMono
+                  ? ""
+                  : " sine " + Number(recipe.toneHz * recipe.rightToneRatio));
     case SongRecipe::Signal::kNoise:
       return "synth " + length + " whitenoise";
     case SongRecipe::Signal::kPinkNoise:

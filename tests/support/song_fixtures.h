@@ -11,8 +11,9 @@ struct SongRecipe {
   enum class Mode { kStereo, kJointStereo, kMono };
 
   Signal signal = Signal::kTone;
-  double toneHz = 440;  // the left channel's; the right one's is 1.5 times it
-  double peakDb = -6;   // the signal's peak in dBFS
+  double toneHz = 440;          // the left channel's
+  double rightToneRatio = 1.5;  // the right channel's tone, as a multiple of the left one's
+  double peakDb = -6;           // the signal's peak in dBFS
   double seconds = 2;
   int sampleRate = 44100;  // 32/44.1/48 kHz make MPEG-1, 16/22.05/24 MPEG-2, 8/11.025/12 MPEG-2.5
   Mode mode = Mode::kJointStereo;
