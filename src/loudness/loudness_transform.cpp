@@ -16,7 +16,7 @@ void LoudnessTransform::Apply(const std::string& source, std::vector<unsigned ch
   try {
     AdjustGlobalGain(bytes, plan->second);
   } catch (const std::bad_alloc&) {
-    // The frames are listed before any byte changes: the copy stays as the source was.
+    // Memory runs out before the walk begins, if at all: the copy stays as the source was.
   }
 }
 

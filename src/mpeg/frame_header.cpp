@@ -192,14 +192,20 @@ std::optional<FrameLocation> FindFirstFrame(std::span<const unsigned char> bytes
 
 std::vector<FrameLocation> WalkFrames(std::span<const unsigned char> bytes) {
   std::vector<FrameLocation> frames;
+  ForEachFrame(bytes, [&frames](const FrameLocation& frame) { frames.push_back(frame); });
+  return frames;
+}
+
+void ForEachFrame(std::span<const unsigned char> bytes,
+                  const std::function<void(const FrameLocation&)>& visit) {
   const auto first = FindFirstFrame(bytes);
-  if (!first) return frames;
+  if (!first) return;
   const std::size_t end = std::max(TrailingTagsOffset(bytes), first->offset);
   std::size_t at = first->offset;
   while (at + kFrameHeaderBytes <= end) {
     const auto header = ParseFrameHeader(bytes.subspan(at));
     if (header && SameStream(*header, first->header) && header->frameBytes <= end - at) {
-      frames.push_back({at, *header});
+      visit({at, *header});
       at += header->frameBytes;
       continue;
     }
@@ -207,7 +213,6 @@ std::vector<FrameLocation> WalkFrames(std::span<const unsigned char> bytes) {
     if (!found) break;
     at = found->offset;
   }
-  return frames;
 }
 
 }  // namespace tunelot

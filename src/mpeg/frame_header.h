@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -76,5 +77,11 @@ std::optional<FrameLocation> FindFirstFrame(std::span<const unsigned char> bytes
 // after anything else (junk, a tag between frames, a cut), the walk searches on for the next
 // frame confirmed by the one after it. A last frame that is cut short is not listed.
 std::vector<FrameLocation> WalkFrames(std::span<const unsigned char> bytes);
+
+// Calls `visit` with each frame that WalkFrames lists, in order, without keeping a list. The
+// walk reads each header before the visit and nothing behind it after: a visit may change
+// the bytes of its frame after the header.
+void ForEachFrame(std::span<const unsigned char> bytes,
+                  const std::function<void(const FrameLocation&)>& visit);
 
 }  // namespace tunelot

@@ -1,7 +1,7 @@
 #include "mpeg/gain_adjustment.h"
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 #include "mpeg/frame_crc.h"
 #include "mpeg/frame_header.h"
@@ -11,24 +11,22 @@
 namespace tunelot {
 namespace {
 
-std::vector<FrameLocation> AudioFrames(std::span<const unsigned char> bytes) {
-  std::vector<FrameLocation> frames = WalkFrames(bytes);
-  std::erase_if(frames, [&](const FrameLocation& f) {
-    return f.header.layer != 3 || IsVbrInfoFrame(bytes.subspan(f.offset), f.header);
-  });
-  return frames;
+bool IsAudioFrame(std::span<const unsigned char> bytes, const FrameLocation& f) {
+  return f.header.layer == 3 && !IsVbrInfoFrame(bytes.subspan(f.offset), f.header);
 }
 
-int HighestGain(std::span<const unsigned char> bytes, const std::vector<FrameLocation>& frames) {
-  int highest = 0;
-  for (const FrameLocation& f : frames) {
+// The highest global_gain of the audio frames, or nothing where there are none.
+std::optional<int> HighestGain(std::span<const unsigned char> bytes) {
+  std::optional<int> highest;
+  ForEachFrame(bytes, [&](const FrameLocation& f) {
+    if (!IsAudioFrame(bytes, f)) return;
     const auto frame = bytes.subspan(f.offset, f.header.frameBytes);
     for (int gr = 0; gr < GranulesPerFrame(f.header); ++gr) {
       for (int ch = 0; ch < f.header.Channels(); ++ch) {
-        highest = std::max(highest, ReadGlobalGain(frame, f.header, gr, ch));
+        highest = std::max(highest.value_or(0), ReadGlobalGain(frame, f.header, gr, ch));
       }
     }
-  }
+  });
   return highest;
 }
 
@@ -53,16 +51,19 @@ std::size_t AdjustFrame(std::span<unsigned char> frame, const FrameHeader& heade
 
 GainAdjustment AdjustGlobalGain(std::span<unsigned char> bytes, int steps) {
   GainAdjustment adjustment;
-  const std::vector<FrameLocation> frames = AudioFrames(bytes);
-  if (frames.empty()) return adjustment;
-  if (steps > 0) steps = std::min(steps, kMaxGlobalGain - HighestGain(bytes, frames));
+  if (steps > 0) {
+    const std::optional<int> highest = HighestGain(bytes);
+    if (!highest) return adjustment;
+    steps = std::min(steps, kMaxGlobalGain - *highest);
+  }
   if (steps == 0) return adjustment;
-  adjustment.steps = steps;
-  for (const FrameLocation& f : frames) {
+  ForEachFrame(bytes, [&](const FrameLocation& f) {
+    if (!IsAudioFrame(bytes, f)) return;
     adjustment.clampedGranules +=
         AdjustFrame(bytes.subspan(f.offset, f.header.frameBytes), f.header, steps);
-  }
-  adjustment.frames = frames.size();
+    ++adjustment.frames;
+  });
+  if (adjustment.frames > 0) adjustment.steps = steps;
   return adjustment;
 }
 
