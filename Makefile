@@ -63,6 +63,7 @@ fuzz:
 	./tools/run-fuzz $(FUZZ_SECONDS)
 
 # Release-mode benchmarks, compared with the tools a user would reach for.
+# mp3gain: the loudness rows compare with a lossless normalizer's analysis.
 bench: deps-test
-	@./tools/install-packages libbenchmark-dev xvfb dbus at-spi2-core
+	@./tools/install-packages libbenchmark-dev xvfb dbus at-spi2-core mp3gain
 	./tools/run-bench
