@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,25 @@ TEST(LoudnessMeasurementTest, MeasuresASongCutShort) {
   const LoudnessMeasurement cut = MeasureLoudness(dir / "cut.mp3");
   ASSERT_TRUE(cut.measured) << cut.failure;
   EXPECT_NEAR(cut.integratedLufs, MeasureLoudness(path).integratedLufs, 1.0);
+}
+
+TEST(LoudnessMeasurementTest, MeasuresDamagedSongsOrSaysWhyNot) {
+  testing::TempDir dir;
+  const std::string path = dir / "song.mp3";
+  ASSERT_TRUE(testing::MakeSong(
+      path, {.signal = SongRecipe::Signal::kNoise, .seconds = 2, .crc = true, .id3v2 = true}));
+  const testing::Bytes song = testing::FileBytes(path);
+  std::mt19937 random(11);
+  LoudnessMeter meter;
+  for (int round = 0; round < 40; ++round) {
+    testing::Bytes damaged = song;
+    for (int i = 0; i < 1 + round * 5; ++i) {
+      damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+    }
+    const LoudnessMeasurement m = meter.MeasureBytes(damaged);
+    EXPECT_TRUE(m.measured ? std::isfinite(m.integratedLufs) : !m.failure.empty());
+  }
+  EXPECT_TRUE(meter.MeasureBytes(song).measured);
 }
 
 }  // namespace
