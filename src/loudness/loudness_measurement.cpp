@@ -25,56 +25,91 @@ LoudnessMeasurement Failure(std::string reason) {
   return m;
 }
 
-// The file's whole content, or the reason it cannot be read. O_NONBLOCK: a FIFO named like a
+// How much of a song is read to find its first frame after the ID3v2 tags: libmpg123 gives
+// up on far less junk before it.
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
+std::string FileFailure(const char* what, const std::string& path, int code) {
+  return std::string(what) + " \"" + AbsolutePath(path) + "\". " + SystemErrorText(code);
+}
+
+// The song's file open for reading, or -1 and the reason. O_NONBLOCK: a FIFO named like a
 // song must not wait for a writer.
-std::vector<unsigned char> ReadSong(const std::string& path, std::string& failure) {
-  const auto fail = [&](const char* what, int code) {
-    failure = std::string(what) + " \"" + AbsolutePath(path) + "\". " + SystemErrorText(code);
-    return std::vector<unsigned char>{};
-  };
-  if (path.find('\0') != std::string::npos) return fail("Cannot open file", EINVAL);
+int OpenSong(const std::string& path, std::string& failure) {
+  if (path.find('\0') != std::string::npos) {
+    failure = FileFailure("Cannot open file", path, EINVAL);
+    return -1;
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return fail("Cannot open file", errno);
+  if (fd < 0) {
+    failure = FileFailure("Cannot open file", path, errno);
+    return -1;
+  }
   struct stat info {};
-  std::vector<unsigned char> bytes;
   int error = 0;
   if (fstat(fd, &info) != 0) {
     error = errno;
   } else if (!S_ISREG(info.st_mode)) {
     error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  } else {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error = errno;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
   }
+  if (error == 0) return fd;
   close(fd);
-  if (error != 0) return fail("Cannot read file", error);
-  return bytes;
+  failure = FileFailure("Cannot read file", path, error);
+  return -1;
 }
 
-// libmpg123 reads the song from memory through these.
-struct MemorySource {
-  std::span<const unsigned char> bytes;
+// Up to `size` bytes from `offset`, fewer at the file's end; -1 with errno on failure.
+ssize_t ReadAt(int fd, unsigned char* out, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// The bytes after the song's leading ID3v2 tags, up to kHeadBytes of them, where its first
+// frame must lie. Tags larger than that are stepped over one read at a time.
+bool ReadHead(int fd, std::vector<unsigned char>& head) {
+  off_t offset = 0;
+  for (;;) {
+    head.resize(kHeadBytes);
+    const ssize_t n = ReadAt(fd, head.data(), head.size(), offset);
+    if (n < 0) return false;
+    head.resize(static_cast<std::size_t>(n));
+    const std::size_t tags = LeadingTagBytes(head);
+    if (tags <= head.size()) return true;
+    offset += static_cast<off_t>(tags);
+  }
+}
+
+// libmpg123 reads the song through these, from memory or from the song's file.
+struct SongSource {
+  std::span<const unsigned char> bytes{};
   std::size_t position = 0;
+  int fd = -1;
 };
 
-mpg123_ssize_t ReadMemory(void* handle, void* out, size_t count) {
-  auto* source = static_cast<MemorySource*>(handle);
+mpg123_ssize_t ReadSource(void* handle, void* out, size_t count) {
+  auto* source = static_cast<SongSource*>(handle);
+  if (source->fd >= 0) {
+    for (;;) {
+      const ssize_t n = read(source->fd, out, count);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
   const std::size_t n = std::min(count, source->bytes.size() - source->position);
   std::memcpy(out, source->bytes.data() + source->position, n);
   source->position += n;
   return static_cast<mpg123_ssize_t>(n);
 }
 
-off_t SeekMemory(void* handle, off_t offset, int whence) {
-  auto* source = static_cast<MemorySource*>(handle);
+off_t SeekSource(void* handle, off_t offset, int whence) {
+  auto* source = static_cast<SongSource*>(handle);
+  if (source->fd >= 0) return lseek(source->fd, offset, whence);
   const off_t base = whence == SEEK_SET   ? 0
                      : whence == SEEK_CUR ? static_cast<off_t>(source->position)
                                           : static_cast<off_t>(source->bytes.size());
@@ -82,6 +117,15 @@ off_t SeekMemory(void* handle, off_t offset, int whence) {
   if (target < 0 || target > static_cast<off_t>(source->bytes.size())) return -1;
   source->position = static_cast<std::size_t>(target);
   return target;
+}
+
+// The reason a song whose first bytes after the tags are `head` cannot be measured, if any.
+std::string NotMp3(std::span<const unsigned char> head) {
+  const auto first = FindFirstFrame(head);
+  if (!first) return "This is not MPEG audio.";
+  if (first->header.layer == 3) return {};
+  return "This is MPEG Layer " + std::string(first->header.layer == 1 ? "I" : "II") +
+         " audio, not MP3.";
 }
 
 struct LoudnessStateDeleter {
@@ -157,7 +201,7 @@ LoudnessMeter::LoudnessMeter() : decoder_(std::make_unique<Decoder>()) {
   decoder_->handle = mpg123_new(nullptr, nullptr);
   if (decoder_->handle == nullptr) return;
   AskForFloatsAtTheSongsRate(decoder_->handle);
-  mpg123_replace_reader_handle(decoder_->handle, ReadMemory, SeekMemory, nullptr);
+  mpg123_replace_reader_handle(decoder_->handle, ReadSource, SeekSource, nullptr);
 }
 
 LoudnessMeter::~LoudnessMeter() {
@@ -166,22 +210,34 @@ LoudnessMeter::~LoudnessMeter() {
 
 LoudnessMeasurement LoudnessMeter::Measure(const std::string& path) {
   std::string failure;
-  const std::vector<unsigned char> bytes = ReadSong(path, failure);
-  if (!failure.empty()) return Failure(failure);
-  return MeasureBytes(bytes);
+  const int fd = OpenSong(path, failure);
+  if (fd < 0) return Failure(failure);
+  std::vector<unsigned char> head;
+  if (!ReadHead(fd, head)) {
+    failure = FileFailure("Cannot read file", path, errno);
+  } else {
+    failure = NotMp3(head);
+  }
+  LoudnessMeasurement measurement = Failure(failure);
+  if (failure.empty()) {
+    SongSource source{.fd = fd};
+    measurement = Decode(&source);
+  }
+  close(fd);
+  return measurement;
 }
 
 LoudnessMeasurement LoudnessMeter::MeasureBytes(std::span<const unsigned char> bytes) {
+  const std::string notMp3 = NotMp3(bytes.subspan(std::min(LeadingTagBytes(bytes), bytes.size())));
+  if (!notMp3.empty()) return Failure(notMp3);
+  SongSource source{.bytes = bytes};
+  return Decode(&source);
+}
+
+LoudnessMeasurement LoudnessMeter::Decode(void* source) {
   mpg123_handle* handle = decoder_->handle;
   if (handle == nullptr) return Failure("The MP3 decoder could not be started.");
-  const auto first = FindFirstFrame(bytes);
-  if (!first) return Failure("This is not MPEG audio.");
-  if (first->header.layer != 3) {
-    return Failure("This is MPEG Layer " + std::string(first->header.layer == 1 ? "I" : "II") +
-                   " audio, not MP3.");
-  }
-  MemorySource source{bytes};
-  if (mpg123_open_handle(handle, &source) != MPG123_OK) {
+  if (mpg123_open_handle(handle, source) != MPG123_OK) {
     return Failure(std::string("The song cannot be decoded: ") + mpg123_strerror(handle));
   }
   LoudnessState state;

@@ -30,13 +30,16 @@ class LoudnessMeter {
   LoudnessMeter(const LoudnessMeter&) = delete;
   LoudnessMeter& operator=(const LoudnessMeter&) = delete;
 
-  // The song in the file at `path`, which is read and never written.
+  // The song in the file at `path`, which is read and never written. It is decoded from the
+  // file as it is read: a long audio book takes no more memory than a song.
   LoudnessMeasurement Measure(const std::string& path);
   // The song in `bytes`, a whole MP3 file's content.
   LoudnessMeasurement MeasureBytes(std::span<const unsigned char> bytes);
 
  private:
   struct Decoder;
+  // Decodes and measures the song that `source` (a SongSource) reads.
+  LoudnessMeasurement Decode(void* source);
   std::unique_ptr<Decoder> decoder_;
 };
 

@@ -134,6 +134,28 @@ TEST(LoudnessMeasurementTest, SaysWhyASongCannotBeMeasured) {
   }
 }
 
+// The first frame is looked for after the tags, however large; junk before it is skipped.
+TEST(LoudnessMeasurementTest, MeasuresASongBehindALargeTagOrJunk) {
+  testing::TempDir dir;
+  const std::string path = dir / "song.mp3";
+  ASSERT_TRUE(testing::MakeSong(path, {.signal = SongRecipe::Signal::kNoise, .peakDb = -9}));
+  const testing::Bytes song = testing::FileBytes(path);
+  const LoudnessMeasurement plain = MeasureLoudness(path);
+  ASSERT_TRUE(plain.measured) << plain.failure;
+  const testing::Bytes variants[] = {
+      testing::Concat({testing::Id3v2Tag(3, 0, 300'000), song}),
+      testing::Concat({testing::Id3v2Tag(3, 0, 70'000), testing::Id3v2Tag(4, 0x10, 70'000), song}),
+      testing::Concat({testing::Id3v2Tag(3, 0, 1000), testing::Bytes(500, 0), song}),
+  };
+  for (const testing::Bytes& bytes : variants) {
+    testing::WriteFile(dir / "variant.mp3", std::string(bytes.begin(), bytes.end()));
+    const LoudnessMeasurement m = MeasureLoudness(dir / "variant.mp3");
+    ASSERT_TRUE(m.measured) << m.failure;
+    EXPECT_EQ(m.integratedLufs, plain.integratedLufs);
+    EXPECT_EQ(MeasureLoudness(dir / "variant.mp3").peak, plain.peak);
+  }
+}
+
 // A song cut off mid-frame, as a broken download leaves it, is measured from what is there.
 TEST(LoudnessMeasurementTest, MeasuresASongCutShort) {
   testing::TempDir dir;
