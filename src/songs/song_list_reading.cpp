@@ -1,0 +1,74 @@
+#include "songs/song_list_reading.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/slices.h"
+#include "songs/file_stamp.h"
+
+namespace tunelot {
+
+SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache) {
+  const auto stamp = StampOf(path);
+  if (!stamp) {
+    SongFacts unreadable;
+    unreadable.kind = AudioKind::kUnreadable;
+    return unreadable;
+  }
+  if (cache != nullptr) {
+    if (auto cached = cache->Find(path, *stamp)) return std::move(cached->facts);
+  }
+  SongFacts facts = reader.Read(path);
+  // Read after the stamp was taken: a change in between leaves a record that no longer
+  // matches the file, so it is read again next time.
+  if (cache != nullptr && facts.kind != AudioKind::kUnreadable) cache->Put(path, *stamp, facts);
+  return facts;
+}
+
+bool ReadSongList(const std::vector<std::string>& paths, const SongReader& reader, SongCache* cache,
+                  const SongBatchSink& sink, std::size_t threads, std::stop_token stop) {
+  const std::size_t count = paths.size();
+  const std::size_t batches = (count + kSongBatchPaths - 1) / kSongBatchPaths;
+  std::atomic<std::size_t> nextBatch{0};
+  std::atomic<bool> stopped{false};
+  std::mutex sinkMutex;
+  RunInSlices(batches, threads, [&](std::size_t, std::size_t, std::size_t) {
+    for (std::size_t b = nextBatch++; b < batches; b = nextBatch++) {
+      SongBatch batch;
+      batch.begin = b * kSongBatchPaths;
+      const std::size_t end = std::min(count, batch.begin + kSongBatchPaths);
+      batch.facts.reserve(end - batch.begin);
+      for (std::size_t i = batch.begin; i < end; ++i) {
+        if (stop.stop_requested()) {
+          stopped = true;
+          return;
+        }
+        batch.facts.push_back(CurrentFacts(paths[i], reader, cache));
+      }
+      std::lock_guard lock(sinkMutex);
+      if (stop.stop_requested()) {
+        stopped = true;
+        return;
+      }
+      sink(std::move(batch));
+    }
+  });
+  return !stopped;
+}
+
+SongListReading::SongListReading(std::vector<std::string> paths, const SongReader& reader,
+                                 SongCache* cache, SongBatchSink sink)
+    : paths_(std::move(paths)),
+      thread_([this, &reader, cache, sink = std::move(sink)](std::stop_token stop) {
+        complete_ = ReadSongList(paths_, reader, cache, sink, SliceThreads(paths_.size()), stop);
+      }) {}
+
+SongListReading::~SongListReading() { Stop(); }
+
+void SongListReading::Stop() { thread_.request_stop(); }
+
+void SongListReading::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace tunelot
