@@ -96,8 +96,10 @@ void TakeStream(std::span<const unsigned char> window, const FrameLocation& firs
   if (vbr && vbr->frames > 0) {
     facts.bitRateMode = vbr->variable ? BitRateMode::kVariable : BitRateMode::kConstant;
     seconds = double(vbr->frames) * header.samplesPerFrame / header.sampleRate;
+    // The counts leave out the header's own frame, the byte count does not.
     const std::uint64_t bytes = vbr->bytes > 0 ? vbr->bytes : streamBytes;
-    kbps = double(bytes) * 8 / 1000 / seconds;
+    const std::uint64_t audioBytes = bytes > header.frameBytes ? bytes - header.frameBytes : 0;
+    if (vbr->variable) kbps = double(audioBytes) * 8 / 1000 / seconds;
   } else {
     const StreamRun run = CompareFrames(window, first);
     facts.bitRateMode = run.variable ? BitRateMode::kVariable : BitRateMode::kConstant;

@@ -46,7 +46,7 @@ std::string PlayingTimeText(const PlayingTime& time) {
   } else if (seconds < kSecondsPerHour) {
     text = std::to_string(seconds / 60) + " min " + TwoDigits(seconds % 60) + " s";
   } else {
-    const std::uint64_t minutes = (seconds + 30) / 60;
+    const std::uint64_t minutes = (time.milliseconds + 30'000) / 60'000;
     text = std::to_string(minutes / 60) + " h " + TwoDigits(minutes % 60) + " min";
   }
   return time.unknown > 0 ? "at least " + text : text;

@@ -199,7 +199,8 @@ struct SongCache::Record {
   }
 };
 
-SongCache::SongCache() : arena_(std::make_unique<Arena>()) {}
+SongCache::SongCache(std::size_t mostRecords)
+    : arena_(std::make_unique<Arena>()), mostRecords_(mostRecords) {}
 SongCache::~SongCache() = default;
 
 std::size_t SongCache::SlotOf(std::string_view path) const {
@@ -362,11 +363,12 @@ bool SongCache::Parse(std::string_view file) {
 }
 
 void SongCache::KeepMostRecent() {
-  if (records_.size() <= kMostRecords) return;
+  if (records_.size() <= mostRecords_) return;
   std::vector<Record> kept = records_;
-  std::nth_element(kept.begin(), kept.begin() + kMostRecords, kept.end(),
+  std::nth_element(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(mostRecords_),
+                   kept.end(),
                    [](const Record& a, const Record& b) { return a.lastUsed > b.lastUsed; });
-  kept.resize(kMostRecords);
+  kept.resize(mostRecords_);
   records_ = std::move(kept);
   Rehash(slots_.size());
 }

@@ -49,7 +49,7 @@ class SongCache {
 
   enum class LoadOutcome { kLoaded, kMissing, kRebuilt };
 
-  SongCache();
+  explicit SongCache(std::size_t mostRecords = kMostRecords);
   ~SongCache();
   SongCache(const SongCache&) = delete;
   SongCache& operator=(const SongCache&) = delete;
@@ -89,6 +89,7 @@ class SongCache {
   std::unique_ptr<Arena> arena_;
   std::vector<Record> records_;
   std::vector<std::uint32_t> slots_;  // open addressing: record index + 1, 0 for free
+  std::size_t mostRecords_;
   std::uint32_t generation_ = 1;
   bool changed_ = false;
 };
