@@ -115,10 +115,12 @@ std::vector<unsigned char> TagLibSongReader::Id3v23Tag(std::span<const unsigned 
   TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
   TagLib::ID3v2::Tag* id3v2 = file.isValid() ? file.ID3v2Tag(false) : nullptr;
   if (id3v2 == nullptr) return {};
-  const TagLib::ID3v2::FrameList frames = id3v2->frameList();
-  for (TagLib::ID3v2::Frame* frame : frames) {
-    if (frame->frameID() == "APIC" || frame->size() > largestFrame) id3v2->removeFrame(frame);
+  // Gathered first: TagLib's lists share their data, and the tag deletes what it removes.
+  std::vector<TagLib::ID3v2::Frame*> leftOut;
+  for (TagLib::ID3v2::Frame* frame : id3v2->frameList()) {
+    if (frame->frameID() == "APIC" || frame->size() > largestFrame) leftOut.push_back(frame);
   }
+  for (TagLib::ID3v2::Frame* frame : leftOut) id3v2->removeFrame(frame);
   if (id3v2->frameList().isEmpty()) return {};
   return WithoutPadding(id3v2->render(TagLib::ID3v2::v3));
 }
