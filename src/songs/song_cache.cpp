@@ -20,31 +20,43 @@ constexpr char kMagic[8] = {'T', 'L', 'S', 'O', 'N', 'G', 'S', '\x1A'};
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 4 + 8 + 8 + 8;
 constexpr std::size_t kArenaChunkBytes = 1 << 20;
+// Byte counts, stamp, numbers and generation of a record without texts or loudness.
+constexpr std::size_t kLeastRecordBytes = 4 * 4 + 8 + 8 + 5 * 4 + 2 * 2 + 7 + 4;
 
 constexpr unsigned char kHasId3v1 = 1;
 constexpr unsigned char kHasLoudness = 2;
 
-// A checksum against damage, not against intent: eight bytes at a time, mixed.
+// A checksum against damage, not against intent: eight bytes at a time in four lanes
+// that the processor works side by side, mixed at the end.
 std::uint64_t Checksum(std::string_view bytes) {
-  std::uint64_t hash = 0x243F6A8885A308D3ull ^ bytes.size();
+  constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
+  std::uint64_t lanes[4] = {0x243F6A8885A308D3ull ^ bytes.size(), 0x13198A2E03707344ull,
+                            0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+  const auto mix = [](std::uint64_t lane, std::uint64_t word) {
+    lane = (lane ^ word) * kPrime;
+    return lane ^ (lane >> 29);
+  };
   std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
-    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-    hash ^= hash >> 29;
+  for (; at + 32 <= bytes.size(); at += 32) {
+    for (int lane = 0; lane < 4; ++lane) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
+      lanes[lane] = mix(lanes[lane], word);
+    }
   }
-  for (; at < bytes.size(); ++at) {
-    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001B3ull;
-  }
-  return hash ^ (hash >> 32);
+  std::uint64_t hash =
+      lanes[0] ^ std::rotl(lanes[1], 17) ^ std::rotl(lanes[2], 31) ^ std::rotl(lanes[3], 47);
+  for (; at < bytes.size(); ++at) hash = mix(hash, static_cast<unsigned char>(bytes[at]));
+  return mix(hash, kPrime);
 }
 
 class Writer {
  public:
   explicit Writer(std::string& out) : out_(out) {}
   void Put(std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    char little[8];
+    for (int i = 0; i < bytes; ++i) little[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    out_.append(little, static_cast<std::size_t>(bytes));
   }
   void PutDouble(double value) { Put(std::bit_cast<std::uint64_t>(value), 8); }
   void PutText(std::string_view text) { out_.append(text); }
@@ -56,25 +68,25 @@ class Writer {
 class Reader {
  public:
   explicit Reader(std::string_view in) : in_(in) {}
-  bool Get(std::uint64_t& value, int bytes) {
-    if (in_.size() - at_ < static_cast<std::size_t>(bytes)) return false;
-    value = 0;
-    for (int i = 0; i < bytes; ++i) {
-      value |= std::uint64_t(static_cast<unsigned char>(in_[at_ + i])) << (8 * i);
-    }
-    at_ += static_cast<std::size_t>(bytes);
-    return true;
-  }
-  template <typename T>
-  bool GetAs(T& value, int bytes) {
+  // A little-endian number of `Bytes` bytes.
+  template <int Bytes, typename T>
+  bool Get(T& value) {
+    if (in_.size() - at_ < Bytes) return false;
     std::uint64_t raw = 0;
-    if (!Get(raw, bytes)) return false;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&raw, in_.data() + at_, Bytes);
+    } else {
+      for (int i = 0; i < Bytes; ++i) {
+        raw |= std::uint64_t(static_cast<unsigned char>(in_[at_ + i])) << (8 * i);
+      }
+    }
+    at_ += Bytes;
     value = static_cast<T>(raw);
     return true;
   }
   bool GetDouble(double& value) {
     std::uint64_t raw = 0;
-    if (!Get(raw, 8)) return false;
+    if (!Get<8>(raw)) return false;
     value = std::bit_cast<double>(raw);
     return true;
   }
@@ -94,7 +106,7 @@ class Reader {
 }  // namespace
 
 // Holds the texts of the records in large chunks that never move, so that the records
-// and the index can point into them.
+// and the index can point into them. A loaded file is kept whole as one of them.
 class SongCache::Arena {
  public:
   const char* Store(std::string_view a, std::string_view b, std::string_view c,
@@ -113,6 +125,7 @@ class SongCache::Arena {
     room_ -= bytes;
     return start;
   }
+  void Adopt(std::unique_ptr<char[]> chunk) { chunks_.push_back(std::move(chunk)); }
 
  private:
   std::vector<std::unique_ptr<char[]>> chunks_;
@@ -122,6 +135,7 @@ class SongCache::Arena {
 
 struct SongCache::Record {
   const char* text = nullptr;  // path, title, artist, album one after the other
+  std::uint64_t hash = 0;      // of the path
   std::uint32_t pathBytes = 0;
   std::uint32_t titleBytes = 0;
   std::uint32_t artistBytes = 0;
@@ -203,23 +217,38 @@ SongCache::SongCache(std::size_t mostRecords)
     : arena_(std::make_unique<Arena>()), mostRecords_(mostRecords) {}
 SongCache::~SongCache() = default;
 
-std::size_t SongCache::SlotOf(std::string_view path) const {
+namespace {
+
+constexpr std::uint64_t kIndexBits = 0xFFFFFFFFull;
+
+std::uint64_t PathHash(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+}  // namespace
+
+std::size_t SongCache::SlotOf(std::string_view path, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = std::hash<std::string_view>{}(path)&mask;
-  while (slots_[slot] != 0 && records_[slots_[slot] - 1].Path() != path) slot = (slot + 1) & mask;
+  const std::uint64_t tag = hash & ~kIndexBits;
+  std::size_t slot = hash & mask;
+  for (std::uint64_t held = slots_[slot]; held != 0; held = slots_[slot]) {
+    if ((held & ~kIndexBits) == tag && records_[(held & kIndexBits) - 1].Path() == path) break;
+    slot = (slot + 1) & mask;
+  }
   return slot;
 }
 
 std::optional<std::uint32_t> SongCache::IndexOf(std::string_view path) const {
   if (slots_.empty()) return std::nullopt;
-  const std::uint32_t held = slots_[SlotOf(path)];
+  const std::uint64_t held = slots_[SlotOf(path, PathHash(path))];
   if (held == 0) return std::nullopt;
-  return held - 1;
+  return static_cast<std::uint32_t>((held & kIndexBits) - 1);
 }
 
 void SongCache::Rehash(std::size_t slots) {
   slots_.assign(slots, 0);
-  for (std::uint32_t i = 0; i < records_.size(); ++i) slots_[SlotOf(records_[i].Path())] = i + 1;
+  for (std::uint32_t i = 0; i < records_.size(); ++i) {
+    const Record& record = records_[i];
+    slots_[SlotOf(record.Path(), record.hash)] = (record.hash & ~kIndexBits) | (i + 1);
+  }
 }
 
 void SongCache::AddRecord(Record record) {
@@ -227,7 +256,7 @@ void SongCache::AddRecord(Record record) {
     Rehash(std::max<std::size_t>(1024, std::bit_ceil((records_.size() + 1) * 4)));
   }
   records_.push_back(record);
-  slots_[SlotOf(record.Path())] = static_cast<std::uint32_t>(records_.size());
+  slots_[SlotOf(record.Path(), record.hash)] = (record.hash & ~kIndexBits) | records_.size();
 }
 
 void SongCache::Clear() {
@@ -237,9 +266,21 @@ void SongCache::Clear() {
 }
 
 std::optional<CachedSong> SongCache::Find(const std::string& path, const FileStamp& stamp) const {
+  // A list asks for its songs in the order they were saved in, mostly: the record after
+  // the one this thread found last is tried first, which spares the index's cache misses.
+  thread_local struct {
+    const SongCache* cache = nullptr;
+    std::uint32_t next = 0;
+  } hint;
   std::shared_lock lock(mutex_);
-  const auto index = IndexOf(path);
+  std::optional<std::uint32_t> index;
+  if (hint.cache == this && hint.next < records_.size() && records_[hint.next].Path() == path) {
+    index = hint.next;
+  } else {
+    index = IndexOf(path);
+  }
   if (!index) return std::nullopt;
+  hint = {this, *index + 1};
   const Record& record = records_[*index];
   if (record.stamp != stamp) return std::nullopt;
   // Finds run side by side under the shared lock, and all of them store the same value.
@@ -257,6 +298,7 @@ void SongCache::Put(const std::string& path, const FileStamp& stamp, const SongF
   // The loudness stays only where it was measured on the same file.
   Record record = index && records_[*index].stamp == stamp ? records_[*index] : Record{};
   record.text = arena_->Store(path, facts.title, facts.artist, facts.album);
+  record.hash = PathHash(path);
   record.pathBytes = static_cast<std::uint32_t>(path.size());
   record.titleBytes = static_cast<std::uint32_t>(facts.title.size());
   record.artistBytes = static_cast<std::uint32_t>(facts.artist.size());
@@ -305,10 +347,11 @@ SongCache::LoadOutcome SongCache::Load(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error) ? LoadOutcome::kRebuilt : LoadOutcome::kMissing;
   }
-  std::string file(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  const auto bytes = static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg()));
+  auto file = std::make_unique_for_overwrite<char[]>(bytes);
   in.seekg(0);
-  in.read(file.data(), static_cast<std::streamsize>(file.size()));
-  if (!in || !Parse(file)) {
+  in.read(file.get(), static_cast<std::streamsize>(bytes));
+  if (!in || !Parse(std::move(file), bytes)) {
     Clear();
     changed_ = true;
     return LoadOutcome::kRebuilt;
@@ -316,38 +359,43 @@ SongCache::LoadOutcome SongCache::Load(const std::string& path) {
   return LoadOutcome::kLoaded;
 }
 
-bool SongCache::Parse(std::string_view file) {
+bool SongCache::Parse(std::unique_ptr<char[]> held, std::size_t bytes) {
+  const std::string_view file(held.get(), bytes);
   if (file.size() < kHeaderBytes ||
       file.substr(0, sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) {
     return false;
   }
   Reader header(file.substr(sizeof kMagic, kHeaderBytes - sizeof kMagic));
   std::uint64_t version = 0, generation = 0, count = 0, payloadBytes = 0, checksum = 0;
-  header.Get(version, 4);
-  header.Get(generation, 4);
-  header.Get(count, 8);
-  header.Get(payloadBytes, 8);
-  header.Get(checksum, 8);
+  header.Get<4>(version);
+  header.Get<4>(generation);
+  header.Get<8>(count);
+  header.Get<8>(payloadBytes);
+  header.Get<8>(checksum);
   const std::string_view payload = file.substr(kHeaderBytes);
   if (version != kFormatVersion || payloadBytes != payload.size() ||
       Checksum(payload) != checksum) {
     return false;
   }
   generation_ = static_cast<std::uint32_t>(generation) + 1;
+  // Room for the records a payload of this size can hold at most, whatever the count says.
+  const std::size_t records =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, payload.size() / kLeastRecordBytes));
+  records_.reserve(records);
+  Rehash(std::max<std::size_t>(1024, std::bit_ceil(records * 2 + 2)));
   Reader in(payload);
   for (std::uint64_t i = 0; i < count; ++i) {
     Record record;
-    bool ok = in.GetAs(record.pathBytes, 4) && in.GetAs(record.titleBytes, 4) &&
-              in.GetAs(record.artistBytes, 4) && in.GetAs(record.albumBytes, 4) &&
-              in.GetAs(record.stamp.size, 8) && in.GetAs(record.stamp.modifiedNs, 8) &&
-              in.GetAs(record.lengthMs, 4) && in.GetAs(record.sampleRate, 4) &&
-              in.GetAs(record.firstFrameOffset, 4) && in.GetAs(record.id3v2Bytes, 4) &&
-              in.GetAs(record.largestPictureBytes, 4) && in.GetAs(record.bitRateKbps, 2) &&
-              in.GetAs(record.pictureCount, 2) && in.GetAs(record.kind, 1) &&
-              in.GetAs(record.mpegVersion, 1) && in.GetAs(record.layer, 1) &&
-              in.GetAs(record.channelMode, 1) && in.GetAs(record.bitRateMode, 1) &&
-              in.GetAs(record.id3v2Version, 1) && in.GetAs(record.flags, 1) &&
-              in.GetAs(record.lastUsed, 4);
+    bool ok =
+        in.Get<4>(record.pathBytes) && in.Get<4>(record.titleBytes) &&
+        in.Get<4>(record.artistBytes) && in.Get<4>(record.albumBytes) &&
+        in.Get<8>(record.stamp.size) && in.Get<8>(record.stamp.modifiedNs) &&
+        in.Get<4>(record.lengthMs) && in.Get<4>(record.sampleRate) &&
+        in.Get<4>(record.firstFrameOffset) && in.Get<4>(record.id3v2Bytes) &&
+        in.Get<4>(record.largestPictureBytes) && in.Get<2>(record.bitRateKbps) &&
+        in.Get<2>(record.pictureCount) && in.Get<1>(record.kind) && in.Get<1>(record.mpegVersion) &&
+        in.Get<1>(record.layer) && in.Get<1>(record.channelMode) && in.Get<1>(record.bitRateMode) &&
+        in.Get<1>(record.id3v2Version) && in.Get<1>(record.flags) && in.Get<4>(record.lastUsed);
     if (ok && (record.flags & kHasLoudness) != 0) {
       ok = in.GetDouble(record.integratedLufs) && in.GetDouble(record.peak);
     }
@@ -355,11 +403,18 @@ bool SongCache::Parse(std::string_view file) {
     ok = ok && record.InRange() && in.GetText(record.pathBytes, path) &&
          in.GetText(record.titleBytes, title) && in.GetText(record.artistBytes, artist) &&
          in.GetText(record.albumBytes, album);
-    if (!ok || IndexOf(path)) return false;
-    record.text = arena_->Store(path, title, artist, album);
-    AddRecord(record);
+    if (!ok) return false;
+    // The texts stay where they are, in the file's bytes that the arena keeps.
+    record.text = path.data();
+    record.hash = PathHash(path);
+    const std::size_t slot = SlotOf(path, record.hash);
+    if (slots_[slot] != 0) return false;
+    records_.push_back(record);
+    slots_[slot] = (record.hash & ~kIndexBits) | records_.size();
   }
-  return in.AtEnd();
+  if (!in.AtEnd()) return false;
+  arena_->Adopt(std::move(held));
+  return true;
 }
 
 void SongCache::KeepMostRecent() {

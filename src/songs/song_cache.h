@@ -76,19 +76,21 @@ class SongCache {
   struct Record;
   class Arena;
 
-  std::size_t SlotOf(std::string_view path) const;
+  std::size_t SlotOf(std::string_view path, std::uint64_t hash) const;
   std::optional<std::uint32_t> IndexOf(std::string_view path) const;
   void AddRecord(Record record);
   void Rehash(std::size_t slots);
   void Clear();
-  bool Parse(std::string_view file);
+  bool Parse(std::unique_ptr<char[]> file, std::size_t bytes);
   std::string Serialize() const;
   void KeepMostRecent();
 
   mutable std::shared_mutex mutex_;
   std::unique_ptr<Arena> arena_;
   std::vector<Record> records_;
-  std::vector<std::uint32_t> slots_;  // open addressing: record index + 1, 0 for free
+  // Open addressing: 0 for free, else the upper half of the path's hash and the record's
+  // index + 1, so that most probes need not look at the record.
+  std::vector<std::uint64_t> slots_;
   std::size_t mostRecords_;
   std::uint32_t generation_ = 1;
   bool changed_ = false;

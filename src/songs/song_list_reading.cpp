@@ -4,12 +4,17 @@
 #include <mutex>
 
 #include "platform/slices.h"
-#include "songs/file_stamp.h"
 
 namespace tunelot {
 
 SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache) {
-  const auto stamp = StampOf(path);
+  FileStampReader stamps;
+  return CurrentFacts(path, reader, cache, stamps);
+}
+
+SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache,
+                       FileStampReader& stamps) {
+  const auto stamp = stamps.StampOf(path);
   if (!stamp) {
     SongFacts unreadable;
     unreadable.kind = AudioKind::kUnreadable;
@@ -27,23 +32,22 @@ SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCa
 
 bool ReadSongList(const std::vector<std::string>& paths, const SongReader& reader, SongCache* cache,
                   const SongBatchSink& sink, std::size_t threads, std::stop_token stop) {
-  const std::size_t count = paths.size();
-  const std::size_t batches = (count + kSongBatchPaths - 1) / kSongBatchPaths;
-  std::atomic<std::size_t> nextBatch{0};
   std::atomic<bool> stopped{false};
   std::mutex sinkMutex;
-  RunInSlices(batches, threads, [&](std::size_t, std::size_t, std::size_t) {
-    for (std::size_t b = nextBatch++; b < batches; b = nextBatch++) {
+  // Each thread reads a slice of its own: threads in the same folder slow each other down.
+  RunInSlices(paths.size(), threads, [&](std::size_t, std::size_t begin, std::size_t end) {
+    FileStampReader stamps;
+    for (std::size_t at = begin; at < end; at += kSongBatchPaths) {
       SongBatch batch;
-      batch.begin = b * kSongBatchPaths;
-      const std::size_t end = std::min(count, batch.begin + kSongBatchPaths);
-      batch.facts.reserve(end - batch.begin);
-      for (std::size_t i = batch.begin; i < end; ++i) {
+      batch.begin = at;
+      const std::size_t batchEnd = std::min(end, at + kSongBatchPaths);
+      batch.facts.reserve(batchEnd - at);
+      for (std::size_t i = at; i < batchEnd; ++i) {
         if (stop.stop_requested()) {
           stopped = true;
           return;
         }
-        batch.facts.push_back(CurrentFacts(paths[i], reader, cache));
+        batch.facts.push_back(CurrentFacts(paths[i], reader, cache, stamps));
       }
       std::lock_guard lock(sinkMutex);
       if (stop.stop_requested()) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "songs/file_stamp.h"
 #include "songs/song_cache.h"
 #include "songs/song_reader.h"
 
@@ -30,11 +31,15 @@ inline constexpr std::size_t kSongBatchPaths = 256;
 // present stamp, otherwise read and put into the cache. A path that leads to no regular
 // file gives AudioKind::kUnreadable and is not cached. `cache` may be null.
 SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache);
+// The same with the stamps read by `stamps`, for many songs in a row.
+SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache,
+                       FileStampReader& stamps);
 
-// Reads the facts of every path in batches of kSongBatchPaths on the calling thread and
-// `threads` - 1 more (each with its own table of open files), the batches taken in list
-// order so that a list fills from its top, and hands each batch to `sink`. Stops between
-// songs once `stop` is requested; returns whether every batch was handed over.
+// Reads the facts of every path on the calling thread and `threads` - 1 more, each thread
+// a contiguous slice of the list with its own table of open files (threads in the same
+// folder would slow each other down), and hands the facts to `sink` in batches of at most
+// kSongBatchPaths as each is read. Stops between songs once `stop` is requested; returns
+// whether every batch was handed over.
 bool ReadSongList(const std::vector<std::string>& paths, const SongReader& reader, SongCache* cache,
                   const SongBatchSink& sink, std::size_t threads, std::stop_token stop = {});
 

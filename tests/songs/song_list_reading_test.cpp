@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -38,12 +39,14 @@ struct Collected {
   std::vector<SongFacts> facts;
   std::vector<int> times;  // how often each index came
   std::vector<std::size_t> begins;
+  std::size_t largestBatch = 0;
 
   explicit Collected(std::size_t count) : facts(count), times(count) {}
   SongBatchSink Sink() {
     return [this](SongBatch&& batch) {
       std::lock_guard lock(mutex);
       begins.push_back(batch.begin);
+      largestBatch = std::max(largestBatch, batch.facts.size());
       for (std::size_t i = 0; i < batch.facts.size(); ++i) {
         facts[batch.begin + i] = std::move(batch.facts[i]);
         ++times[batch.begin + i];
@@ -62,7 +65,9 @@ TEST(ReadSongList, HandsOverEverySongOnceForAnyNumberOfThreads) {
       ASSERT_EQ(collected.times[i], 1) << i;
       EXPECT_EQ(collected.facts[i].title, std::to_string(i));
     }
-    EXPECT_EQ(collected.begins.size(), 6u);
+    // Each thread's slice in batches of at most kSongBatchPaths.
+    EXPECT_LE(collected.largestBatch, kSongBatchPaths);
+    EXPECT_LE(collected.begins.size(), 6u + threads - 1);
   }
 }
 
