@@ -54,7 +54,12 @@ std::optional<VbrHeader> ReadVbri(std::span<const unsigned char> frame) {
 std::optional<VbrHeader> ReadVbrHeader(std::span<const unsigned char> frame,
                                        const FrameHeader& header) {
   if (header.layer != 3) return std::nullopt;
-  if (auto xing = ReadXing(frame, header.DataOffset() + header.SideInfoBytes())) return xing;
+  // In a protected frame lame puts its header where the side information would end without
+  // the CRC.
+  for (std::size_t at :
+       {header.DataOffset() + header.SideInfoBytes(), kFrameHeaderBytes + header.SideInfoBytes()}) {
+    if (auto xing = ReadXing(frame, at)) return xing;
+  }
   return ReadVbri(frame);
 }
 

@@ -73,5 +73,26 @@ TEST(ColumnTextsOf, ShowsTheFileNameWhereTheTagsHaveNoTitle) {
             (SongColumnTexts{"b.mp3", "Artist", "", ""}));
 }
 
+TEST(ExtinfLine, GivesTheLengthInSecondsAndArtistAndTitle) {
+  SongFacts tagged;
+  tagged.title = "Halo";
+  tagged.artist = "Beyoncé";
+  tagged.lengthMs = 261'499;
+  EXPECT_EQ(ExtinfLine("/m/a.mp3", tagged), "#EXTINF:261,Beyoncé - Halo");
+  SongFacts titleOnly;
+  titleOnly.title = "Halo";
+  titleOnly.lengthMs = 500;
+  EXPECT_EQ(ExtinfLine("/m/a.mp3", titleOnly), "#EXTINF:1,Halo");
+  SongFacts untagged;
+  EXPECT_EQ(ExtinfLine("/m/02 Song.Mp3", untagged), "#EXTINF:-1,02 Song");
+  SongFacts artistOnly;
+  artistOnly.artist = "Someone";
+  EXPECT_EQ(ExtinfLine("/m/track.mp3", artistOnly), "#EXTINF:-1,track");
+  SongFacts broken;
+  broken.title = "Two\nLines";
+  broken.artist = "A\r";
+  EXPECT_EQ(ExtinfLine("/m/x.mp3", broken), "#EXTINF:-1,A  - Two Lines");
+}
+
 }  // namespace
 }  // namespace tunelot
