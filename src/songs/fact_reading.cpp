@@ -13,10 +13,8 @@ namespace {
 
 // The audio searched for its first frame: where the tags were short, up to the end of the
 // bytes read first; then, where junk lies before the first frame, further on.
-constexpr std::size_t kHeadBytes = 16 * 1024;
 constexpr std::size_t kLeastAudioWindow = 4 * 1024;
 constexpr std::size_t kWideAudioWindow = 1024 * 1024;
-constexpr std::size_t kTailBytes = 4 * 1024;
 // Frames looked at for changing bit rates where no header tells the stream's kind.
 constexpr std::size_t kFramesCompared = 32;
 
@@ -115,7 +113,7 @@ void TakeStream(std::span<const unsigned char> window, const FrameLocation& firs
 void ReadAudio(SongBytes& bytes, std::uint64_t audioStart, std::uint64_t audioEnd,
                SongFacts& facts) {
   const std::size_t firstWindow = std::max<std::size_t>(
-      kLeastAudioWindow, audioStart < kHeadBytes ? kHeadBytes - audioStart : 0);
+      kLeastAudioWindow, audioStart < kSongHeadBytes ? kSongHeadBytes - audioStart : 0);
   auto window = bytes.At(audioStart, firstWindow);
   if (window.empty()) {
     facts.kind = AudioKind::kCutShort;
@@ -143,8 +141,8 @@ void ReadAudio(SongBytes& bytes, std::uint64_t audioStart, std::uint64_t audioEn
 // The tags at the end; where the audio ends.
 std::uint64_t ReadTrailingTags(SongBytes& bytes, std::uint64_t audioStart, FactReading& reading) {
   const std::uint64_t size = bytes.Size();
-  const std::uint64_t tailStart = size - std::min<std::uint64_t>(size, kTailBytes);
-  const auto tail = bytes.At(tailStart, kTailBytes);
+  const std::uint64_t tailStart = size - std::min<std::uint64_t>(size, kSongTailBytes);
+  const auto tail = bytes.At(tailStart, kSongTailBytes);
   if (tail.size() != size - tailStart) return size;
   const std::uint64_t audioEnd = std::max(audioStart, tailStart + TrailingTagsOffset(tail));
   bool id3v1 = false;

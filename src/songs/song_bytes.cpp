@@ -13,11 +13,6 @@ namespace {
 // O_NONBLOCK: a FIFO would otherwise wait for a writer for ever.
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// Enough for the tags of most songs without a picture and the first frames after them.
-constexpr std::size_t kHeadBytes = 16 * 1024;
-// ID3v1, an APE footer and a Lyrics3 end, with room to spare.
-constexpr std::size_t kTailBytes = 4 * 1024;
-
 }  // namespace
 
 std::span<const unsigned char> MemorySongBytes::At(std::uint64_t offset, std::size_t count) {
@@ -66,12 +61,13 @@ std::span<const unsigned char> FileSongBytes::At(std::uint64_t offset, std::size
   for (Window* held : {&head_, &tail_, &other_}) {
     if (!held->bytes.empty() && held->Holds(offset, end)) window = held;
   }
-  if (window == nullptr && head_.bytes.empty() && end <= kHeadBytes) {
+  if (window == nullptr && head_.bytes.empty() && end <= kSongHeadBytes) {
     window = &head_;
-    Fill(head_, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeadBytes)));
-  } else if (window == nullptr && tail_.bytes.empty() && offset + kTailBytes >= size_) {
+    Fill(head_, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size_, kSongHeadBytes)));
+  } else if (window == nullptr && tail_.bytes.empty() && offset + kSongTailBytes >= size_) {
     window = &tail_;
-    const std::uint64_t from = std::min(offset, size_ - std::min<std::uint64_t>(size_, kTailBytes));
+    const std::uint64_t from =
+        std::min(offset, size_ - std::min<std::uint64_t>(size_, kSongTailBytes));
     Fill(tail_, from, static_cast<std::size_t>(size_ - from));
   } else if (window == nullptr) {
     window = &other_;

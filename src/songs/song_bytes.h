@@ -8,6 +8,11 @@
 
 namespace tunelot {
 
+// A file's first read: enough for the tags of most songs without a picture and the first
+// frames after them. Its second: ID3v1, an APE footer and a Lyrics3 end, with room to spare.
+inline constexpr std::size_t kSongHeadBytes = 16 * 1024;
+inline constexpr std::size_t kSongTailBytes = 4 * 1024;
+
 // The bytes of one song, read at the places the reading asks for: a file opened for
 // reading only, or a song in memory.
 class SongBytes {
