@@ -14,7 +14,7 @@ enum class CarSafeTags {
   kId3v1,   // no ID3v2 tag; an ID3v1 tag with the title, artist and album
 };
 
-// What a kind of car player reads, from the players' published specifications:
+// What a kind of car player reads, from the players' published manuals and audio file pages:
 //
 // - Audio: car stereo manuals list "MPEG-1/2 Audio Layer 3" (Kenwood and JVC audio file
 //   pages; Honda's 2012 USB function list; Chrysler/Dodge radio manuals 2007-2015, which
