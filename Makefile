@@ -10,6 +10,8 @@ JOBS       ?= $(shell nproc)
 RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
 # Songs are decoded with libmpg123 to measure their loudness with libebur128 (ReplayGain 2.0).
 RUN_PACKAGES += pkg-config libmpg123-dev libebur128-dev
+# The song reader leaves compressed and APE tags and the rewriting of ID3v2 tags to TagLib.
+RUN_PACKAGES += libtag1-dev
 
 # Everything a test needs that a minimal Debian lacks; one line each, with the reason above.
 TEST_PACKAGES  = $(RUN_PACKAGES)

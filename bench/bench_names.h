@@ -57,6 +57,14 @@ inline constexpr char kStartUpBare[] = "start_up/bare_qt";
 inline constexpr char kWindowMemory[] = "memory_window/tunelot";
 inline constexpr char kWindowMemoryEmpty[] = "memory_window/empty";
 inline constexpr char kListMemory[] = "memory_list/tunelot";
+inline constexpr char kSongsRead[] = "songs_read/tunelot";
+inline constexpr char kSongsReadTagLib[] = "songs_read/taglib_loop";
+inline constexpr char kSongsCached[] = "songs_cached/tunelot";
+inline constexpr char kSongsSizes[] = "songs_sizes/tunelot";
+inline constexpr char kCarCheck[] = "car_check/tunelot";
+inline constexpr char kCarCheckTagLib[] = "car_check/taglib_loop";
+inline constexpr char kFindKeystroke[] = "find_keystroke/tunelot";
+inline constexpr char kSongMemory[] = "memory_songs/tunelot";
 
 // The counter that memory benchmarks report, in MiB.
 inline constexpr char kPeakCounter[] = "peak_MiB";

@@ -192,6 +192,31 @@ const std::vector<Row>& Rows() {
        "the window with empty lists",
        {0, 0, 150}},
       {"Peak memory, 200,000 entries (FileList alone)", kListMemory, nullptr, "", {0, 0, 150}},
+      {"Songs: tags and lengths of 100,000 songs (ReadSongList, both cores)",
+       kSongsRead,
+       kSongsReadTagLib,
+       "one-thread loop of TagLib::MPEG::File, fast properties",
+       {0.6, 0, 0}},
+      {"Songs: the same from the cache on the next start (SongCache::Load, ReadSongList)",
+       kSongsCached,
+       kSongsSizes,
+       "the size refresh of the same files (ReadSizes)",
+       {1.0, 0, 0}},
+      {"Car check of 10,000 songs (CheckSongsForCar, both cores)",
+       kCarCheck,
+       kCarCheckTagLib,
+       "one-thread loop of TagLib::MPEG::File, fast properties",
+       {0.6, 0, 0}},
+      {"Find box: slowest keystroke over 100,000 entries (ShownEntries)",
+       kFindKeystroke,
+       nullptr,
+       "",
+       {0, 0.05, 0}},
+      {"Peak memory, 200,000 tagged entries: cells, song cache, find keys (no window)",
+       kSongMemory,
+       nullptr,
+       "",
+       {0, 0, 250}},
   };
   return rows;
 }
@@ -217,7 +242,10 @@ std::string GoalText(const Goal& goal) {
   std::string text;
   const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
   if (goal.maxRatio > 0) add(Format("≤ %.1fx", goal.maxRatio));
-  if (goal.maxSeconds > 0) add(Format("< %.1f s", goal.maxSeconds));
+  if (goal.maxSeconds > 0) {
+    add(goal.maxSeconds < 0.1 ? Format("< %.0f ms", goal.maxSeconds * 1000)
+                              : Format("< %.1f s", goal.maxSeconds));
+  }
   if (goal.maxMegabytes > 0) add(Format("< %.0f MiB", goal.maxMegabytes));
   return text.empty() ? "—" : text;
 }
