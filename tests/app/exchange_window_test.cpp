@@ -116,7 +116,7 @@ class ExchangeWindowTest : public QObject {
     form.ReadFrom->lineEdit()->setFocus();
     QTest::keyClick(form.ReadFrom->lineEdit(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             Q(dir / "a.mp3") + "\n" + Q(dir / "b c.mp3") + "\n");
+             Q(dir / "a.mp3") + "\r\n" + Q(dir / "b c.mp3") + "\r\n");
     QTest::keyClick(form.ReadFrom->lineEdit(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(Paths(form.outputList()),
              QStringList({Q(dir / "a.mp3"), Q(dir / "a.mp3"), Q(dir / "b c.mp3")}));

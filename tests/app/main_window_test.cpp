@@ -146,7 +146,7 @@ class MainWindowTest : public QObject {
 
     QGuiApplication::clipboard()->setText("untouched");
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("/music/a.mp3\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("/music/a.mp3\r\n"));
     QCOMPARE(box->text(), QString("/media/stick"));
   }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/stick_playlist_part.h"
+#include "playlists/file_url.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
@@ -113,7 +114,7 @@ class PlaylistWindowTest : public QObject {
     QCOMPARE(fixture.dialogs.saveRequests[0].filter,
              QString("Text Files|*.txt|M3U8 playlist|*.m3u8"));
     QCOMPARE(ReadFile(dir / "lists/car.m3u8"),
-             "#EXTM3U\nsub/z.mp3\n" + dir / "other/caf\xE9.mp3" + "\na.mp3\n");
+             "#EXTM3U\nsub/z.mp3\n" + FileUrlOf(dir / "other/caf\xE9.mp3") + "\na.mp3\n");
     form.Savelisttofile1->trigger();
     QCOMPARE(ReadFile(dir / "lists/typed"), ReadFile(dir / "lists/car.m3u8"));
 
