@@ -306,6 +306,7 @@ class SongsWindowTest : public QObject {
     QVERIFY(songs.WaitForSongs());
     form.inputList().SetSelected(1, true);
     auto* box = form.findChild<QLineEdit*>("EditFind");
+    form.AdvListView1->setEnabled(true);  // as after Get files
     form.AdvListView1->setFocus();
     QTest::keyClick(form.AdvListView1, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(box->hasFocus());
