@@ -14,9 +14,10 @@ namespace {
 class ListWatch : public FileListObserver {
  public:
   ListWatch(FileList& list, std::function<void()> entriesChanged,
-            std::function<void()> selectionChanged)
+            std::function<void()> entriesReordered, std::function<void()> selectionChanged)
       : list_(list),
         entriesChanged_(std::move(entriesChanged)),
+        entriesReordered_(std::move(entriesReordered)),
         selectionChanged_(std::move(selectionChanged)) {
     list_.AddObserver(this);
   }
@@ -25,12 +26,14 @@ class ListWatch : public FileListObserver {
   ListWatch& operator=(const ListWatch&) = delete;
 
   void EntriesChanged() override { entriesChanged_(); }
+  void EntriesReordered() override { entriesReordered_(); }
   void SelectionChanged() override { selectionChanged_(); }
   void ColumnsChanged() override {}
 
  private:
   FileList& list_;
   std::function<void()> entriesChanged_;
+  std::function<void()> entriesReordered_;
   std::function<void()> selectionChanged_;
 };
 
@@ -48,6 +51,8 @@ SongFindBox::SongFindBox(QWidget* window, FileListView* view, TextsOf textsOf)
   edit_->setPlaceholderText("Find (Ctrl+F)");
   edit_->setToolTip("Show only the songs whose path, title, artist or album hold these words");
   edit_->setClearButtonEnabled(true);
+  // The window's Tab stops stay as they were; the keyboard reaches the box with Ctrl+F.
+  edit_->setFocusPolicy(Qt::ClickFocus);
   edit_->installEventFilter(this);
   edit_->show();
   note_ = new QLabel(client);
@@ -71,11 +76,15 @@ SongFindBox::SongFindBox(QWidget* window, FileListView* view, TextsOf textsOf)
   selectionTimer_.setSingleShot(true);
   selectionTimer_.setInterval(0);
   connect(&selectionTimer_, &QTimer::timeout, this, &SongFindBox::KeepHiddenUnselected);
-  // A reset of the view shows every row again.
+  // A reset of the view shows every row again; a reorder keeps the rows hidden as they were,
+  // now with other entries in them.
   watch_ = std::make_unique<ListWatch>(
       view->list(),
       [this] {
         hidden_.clear();
+        if (Searching()) refilterTimer_.start();
+      },
+      [this] {
         if (Searching()) refilterTimer_.start();
       },
       [this] {

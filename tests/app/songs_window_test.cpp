@@ -293,6 +293,12 @@ class SongsWindowTest : public QObject {
       QCOMPARE(note->text(), c.note);
       QCOMPARE(form.Label2->text(), status);
     }
+    // A sort moves the entries found into other rows; the rows shown follow them.
+    songs.Find("night");
+    QTRY_COMPARE(songs.ShownInput(), QStringList({"night.mp3"}));
+    emit form.AdvListView1->header()->sectionClicked(1);
+    QCOMPARE(songs.Titles(form.AdvListView1), QStringList({"alpha", "Night Drive", "plain.mp3"}));
+    QTRY_COMPARE(songs.ShownInput(), QStringList({"night.mp3"}));
   }
 
   // Ctrl+F goes to the box; Select All and a move act on the entries shown only; Esc
