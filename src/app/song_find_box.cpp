@@ -146,12 +146,28 @@ void SongFindBox::KeepHiddenUnselected() {
   }
 }
 
+// The caption of the path box above the list, which the box stands beside.
+QWidget* SongFindBox::PathCaption() const {
+  for (QLabel* label : view_->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    QWidget* buddy = label->buddy();
+    if (buddy == nullptr || buddy->parentWidget() == nullptr) continue;
+    const QRect box = buddy->parentWidget()->geometry();
+    if (buddy->parentWidget()->parentWidget() == view_->parentWidget() &&
+        box.left() == view_->x() && box.bottom() < view_->y()) {
+      return label;
+    }
+  }
+  return nullptr;
+}
+
 void SongFindBox::Place() {
   if (edit_.isNull() || note_.isNull()) return;
   const QRect list = view_->geometry();
-  const int width = std::max(list.width() - kNoteWidth - kGap, 60);
-  edit_->setGeometry(list.left(), 1, width, 21);
-  note_->setGeometry(list.left() + width + kGap, 1, kNoteWidth, 21);
+  const QWidget* caption = PathCaption();
+  const int left = caption != nullptr ? caption->geometry().right() + 2 * kGap : list.left();
+  const int width = std::max(list.right() - left - kNoteWidth - kGap, 60);
+  edit_->setGeometry(left, 1, width, 21);
+  note_->setGeometry(left + width + kGap, 1, kNoteWidth, 21);
 }
 
 bool SongFindBox::eventFilter(QObject* watched, QEvent* event) {

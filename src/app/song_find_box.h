@@ -42,6 +42,7 @@ class SongFindBox : public QObject {
   void Refilter();
   void KeepHiddenUnselected();
   const std::string& KeyOf(const std::string& path);
+  QWidget* PathCaption() const;
   void Place();
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -270,6 +270,16 @@ class SongsWindowTest : public QObject {
     QVERIFY(songs.WaitForSongs());
     const QString status = form.Label2->text();
     auto* note = form.findChild<QLabel*>("LabelFindNote");
+    auto* box = form.findChild<QLineEdit*>("EditFind");
+    // The box and its note stand above the input list, clear of the other controls.
+    for (QWidget* control :
+         box->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (control == box || control == note || !control->isVisible()) continue;
+      QVERIFY2(!control->geometry().intersects(box->geometry()) &&
+                   !control->geometry().intersects(note->geometry()),
+               qPrintable(control->objectName()));
+    }
+    QVERIFY(box->geometry().bottom() < form.AdvListView1->y());
     const struct {
       QString typed;
       QStringList shown;
