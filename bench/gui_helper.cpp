@@ -19,6 +19,7 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
@@ -33,6 +34,7 @@
 
 #include "app/form_tunelot.h"
 #include "app/playlists_and_drops_part.h"
+#include "app/songs_part.h"
 #include "exchange/list_file.h"
 #include "lists/sorted_addition.h"
 #include "peak_memory.h"
@@ -136,6 +138,15 @@ class StallWatch {
   std::chrono::duration<double> longest_{0};
 };
 
+// Lets the window take the songs' facts as they are read, until every song is read.
+void WaitForSongs(tunelot::TFormTunelot& form) {
+  while (!form.songs().AllRead()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+  }
+}
+
+QLineEdit* FindBox(tunelot::TFormTunelot& form) { return form.findChild<QLineEdit*>("EditFind"); }
+
 std::string TreeOf(const tunelot::TFormTunelot& form) {
   return form.ReadFrom->text().toStdString();
 }
@@ -218,6 +229,17 @@ const std::map<std::string, Operation>& Operations() {
           form.inputList().Clear();
         },
         [](TFormTunelot& form) { form.Paste1Click(); }}},
+      {"read_songs", {[](TFormTunelot&) {}, [](TFormTunelot& form) { WaitForSongs(form); }}},
+      {"find_keystroke",
+       {[](TFormTunelot& form) {
+          WaitForSongs(form);
+          FindBox(form)->insert("mp");
+          QCoreApplication::processEvents();
+        },
+        [](TFormTunelot& form) {
+          FindBox(form)->insert("3");
+          QCoreApplication::processEvents();
+        }}},
   };
   return operations;
 }

@@ -183,6 +183,8 @@ void RegisterWindowOperations(const BenchData& data) {
       {kWindowOpenPlaylistStall, "open_playlist", false, true},
       {kWindowOpenListStall, "open_list", false, true},
       {kWindowPasteStall, "paste", false, true},
+      {kWindowSongReadingStall, "read_songs", false, true},
+      {kWindowFindKeystroke, "find_keystroke", false, false},
   };
   for (const WindowCase& c : cases) RegisterWindowCase(data, c);
 }

@@ -31,6 +31,7 @@ namespace tunelot {
 
 class ListFitPart;
 class PlaylistsAndDropsPart;
+class SongsPart;
 class StickListPart;
 class StickOrderPart;
 class StickPlaylistPart;
@@ -186,6 +187,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
 
   void SetHelpWindow(QDialog* help) { helpWindow_ = help; }
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
+  // The songs' columns and playing times; tests give it a song reader of their own.
+  SongsPart& songs() { return *songs_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -260,6 +263,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   std::unique_ptr<StickPlaylistPart> stickPlaylist_;
   std::unique_ptr<StickListPart> stickList_;
   std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
+  std::unique_ptr<SongsPart> songs_;
 };
 
 }  // namespace tunelot

@@ -2,6 +2,7 @@
 #include "app/form_tunelot.h"
 #include "app/list_fit_part.h"
 #include "app/playlists_and_drops_part.h"
+#include "app/songs_part.h"
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
 #include "app/stick_playlist_part.h"
@@ -15,6 +16,7 @@ void TFormTunelot::CreateParts() {
   stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
   stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
   playlistsAndDrops_ = std::make_unique<PlaylistsAndDropsPart>(ContextForParts(nullptr));
+  songs_ = std::make_unique<SongsPart>(ContextForParts(nullptr), Label2, Label3);
 }
 
 PartContext TFormTunelot::ContextForParts(QMenu* menu) {
@@ -22,8 +24,8 @@ PartContext TFormTunelot::ContextForParts(QMenu* menu) {
 }
 
 std::vector<FormPart*> TFormTunelot::Parts() const {
-  return {listFit_.get(), stickOrder_.get(), stickPlaylist_.get(), stickList_.get(),
-          playlistsAndDrops_.get()};
+  return {listFit_.get(),   stickOrder_.get(),        stickPlaylist_.get(),
+          stickList_.get(), playlistsAndDrops_.get(), songs_.get()};
 }
 
 }  // namespace tunelot

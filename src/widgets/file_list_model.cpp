@@ -18,7 +18,11 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int FileListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shownColumns_;
+  return parent.isValid() ? 0 : shownColumns_ + DisplayColumnCount();
+}
+
+int FileListModel::DisplayColumnCount() const {
+  return displayColumns_ != nullptr ? displayColumns_->Count() : 0;
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
@@ -26,6 +30,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
   const std::size_t row = static_cast<std::size_t>(index.row());
   if (row >= list_.Count()) return {};
   const Entry& entry = list_.At(row);
+  if (index.column() >= shownColumns_) {
+    return displayColumns_ != nullptr
+               ? displayColumns_->Text(entry.path, index.column() - shownColumns_)
+               : QVariant();
+  }
   if (index.column() == 0) return ToQt(entry.path);
   const std::size_t sub = static_cast<std::size_t>(index.column() - 1);
   return sub < entry.subItems.size() ? ToQt(entry.subItems[sub].text) : QString();
@@ -33,12 +42,29 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section >= shownColumns_ && section < columnCount()) {
+    return displayColumns_->Caption(section - shownColumns_);
+  }
   if (section < 0 || static_cast<std::size_t>(section) >= list_.ColumnCount()) return {};
   return ToQt(list_.ColumnAt(static_cast<std::size_t>(section)).caption);
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
   return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void FileListModel::SetDisplayColumns(const DisplayColumns* columns) {
+  beginResetModel();
+  displayColumns_ = columns;
+  endResetModel();
+  emit listSelectionChanged();
+  emit columnsChanged();
+}
+
+void FileListModel::DisplayTextsChanged() {
+  if (rowCount() == 0 || DisplayColumnCount() == 0) return;
+  emit dataChanged(index(0, shownColumns_), index(rowCount() - 1, columnCount() - 1),
+                   {Qt::DisplayRole});
 }
 
 void FileListModel::EntriesChanged() {
@@ -49,7 +75,7 @@ void FileListModel::EntriesChanged() {
 }
 
 void FileListModel::EntriesReordered() {
-  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, shownColumns_ - 1));
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   emit rowsReordered();
 }
 
@@ -59,7 +85,7 @@ void FileListModel::ColumnsChanged() {
   if (shownColumns_ != static_cast<int>(list_.ColumnCount())) {
     EntriesChanged();
   } else {
-    emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
   }
   emit columnsChanged();
 }

@@ -6,6 +6,20 @@
 
 namespace tunelot {
 
+// Columns shown after the list's own whose texts the list does not hold, so that they are
+// neither saved nor copied with it: a display layer asked for a cell's text as it is painted.
+class DisplayColumns {
+ public:
+  virtual int Count() const = 0;
+  virtual QString Caption(int column) const = 0;
+  // The column's width in pixels when shown.
+  virtual int Width(int column) const = 0;
+  virtual QString Text(const std::string& path, int column) const = 0;
+
+ protected:
+  ~DisplayColumns() = default;
+};
+
 // Presents a core FileList to a view. An update bracket of the list becomes one model
 // reset, so a change of 100,000 rows redraws once. A reorder becomes one change of the
 // data of every row instead, so that the rows' accessible objects, which a screen reader
@@ -26,6 +40,14 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // Shows `columns` (or none, with null) after the list's own columns.
+  void SetDisplayColumns(const DisplayColumns* columns);
+  // The display columns' texts may differ from those shown.
+  void DisplayTextsChanged();
+  // The columns of the list itself; those after them are display columns.
+  int ListColumnCount() const { return shownColumns_; }
+  const DisplayColumns* displayColumns() const { return displayColumns_; }
+
  signals:
   // The entries' selected flags or focus mark may differ from the view's.
   void listSelectionChanged();
@@ -40,8 +62,11 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
   void SelectionChanged() override;
   void ColumnsChanged() override;
 
+  int DisplayColumnCount() const;
+
   FileList& list_;
   int shownColumns_;
+  const DisplayColumns* displayColumns_ = nullptr;
 };
 
 }  // namespace tunelot

@@ -51,11 +51,20 @@ FileListView::FileListView(FileList& list, QWidget* parent)
   connect(&model_, &FileListModel::rowsReordered, this, &FileListView::ShowReorderedSelection);
   connect(&model_, &FileListModel::columnsChanged, this, &FileListView::ApplyColumnWidths);
   connect(&model_, &QAbstractItemModel::modelReset, this, &FileListView::ApplyColumnWidths);
+  connect(&model_, &FileListModel::columnsChanged, this, &FileListView::ApplyDisplayColumnWidths);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &FileListView::ApplyDisplayColumnWidths);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &FileListView::TakeViewSelection);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           &FileListView::TakeViewCurrent);
-  connect(header_, &QHeaderView::sectionClicked, this, [this] { emit headerClicked(); });
+  connect(header_, &QHeaderView::sectionClicked, this, [this](int section) {
+    const int listColumns = model_.ListColumnCount();
+    if (section < listColumns) {
+      emit headerClicked();
+    } else {
+      emit displayHeaderClicked(section - listColumns);
+    }
+  });
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FileListView::ApplyColumnWidths);
   AllViews().push_back(this);
   ApplyColumnWidths();
@@ -228,6 +237,16 @@ void FileListView::ApplyColumnWidths() {
                           ? std::clamp(viewport()->width(), column.minWidth, column.maxWidth)
                           : column.width;
     header_->resizeSection(static_cast<int>(i), std::max(width, 0));
+  }
+}
+
+// A reset of the model makes the header's sections anew, at its default width.
+void FileListView::ApplyDisplayColumnWidths() {
+  const DisplayColumns* columns = model_.displayColumns();
+  if (columns == nullptr) return;
+  const int first = model_.ListColumnCount();
+  for (int column = 0; column < columns->Count(); ++column) {
+    header_->resizeSection(first + column, columns->Width(column));
   }
 }
 

@@ -21,6 +21,7 @@ class FileListView : public QTreeView {
   ~FileListView() override;
 
   FileList& list() { return model_.list(); }
+  FileListModel& fileListModel() { return model_; }
   SortHeader* sortHeader() const { return header_; }
 
   // Arms a drag that begins once the mouse, button held, is `distance` pixels away from
@@ -34,7 +35,10 @@ class FileListView : public QTreeView {
   void mouseDown(Qt::MouseButton button);
   void mouseUp(Qt::MouseButton button);
   void doubleClicked();
+  // The header of one of the list's own columns was clicked.
   void headerClicked();
+  // The header of a display column was clicked; `column` counts the display columns.
+  void displayHeaderClicked(int column);
   void contextMenuWanted(const QPoint& globalPos);
   // Asked while a drag moves over this list; set `accept` to take it.
   void dragOver(FileListView* source, bool& accept);
@@ -61,6 +65,7 @@ class FileListView : public QTreeView {
   void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
   void TakeViewCurrent(const QModelIndex& current);
   void ApplyColumnWidths();
+  void ApplyDisplayColumnWidths();
   FileListView* DropTargetAt(const QPoint& globalPos) const;
   bool Accepts(FileListView* target) const;
   void EndDrag();
