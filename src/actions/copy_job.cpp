@@ -211,10 +211,15 @@ CopyEndMessage CopyJob::EndMessage() const {
   return end;
 }
 
+CopyEndMessage CopyJob::End(StickWriter& writer) {
+  writer.Release();
+  return EndMessage();
+}
+
 CopyEndMessage CopyJob::Finish(StickWriter& writer) {
   FinishWriting(writer);
   for (std::size_t check = 0; check < CheckCount(); ++check) CheckOne(check, writer);
-  return EndMessage();
+  return End(writer);
 }
 
 bool CopyJob::IsStillTheStartFolder(FileCopier& copier) {

@@ -105,11 +105,12 @@ class CopyJob {
   // they were written are named in the end message as damaged.
   std::size_t CheckCount() const { return copied_.size(); }
   void CheckOne(std::size_t check, StickWriter& writer);
-  // What the job did: the copies the stick damaged, the failed files with their reasons,
-  // how many were copied or that the job was stopped, and the songs copied under a new
-  // name. It never says "completed" for a stick that damaged a copy.
-  CopyEndMessage EndMessage() const;
-  // FinishWriting, every check, then the end message.
+  // Lets go of the output folder and tells what the job did: the copies the stick
+  // damaged, the failed files with their reasons, how many were copied or that the job
+  // was stopped, and the songs copied under a new name. It never says "completed" for a
+  // stick that damaged a copy.
+  CopyEndMessage End(StickWriter& writer);
+  // FinishWriting, every check, then End.
   CopyEndMessage Finish(StickWriter& writer);
 
   // The same with the copier of a job that neither holds the folder nor reads back: a
@@ -133,6 +134,7 @@ class CopyJob {
   void DateInListOrder(StickWriter& writer);
   bool IsStillTheStartFolder(FileCopier& copier);
   void DateInListOrder(FileCopier& copier);
+  CopyEndMessage EndMessage() const;
   std::string RenamingNote() const;
 
   std::vector<std::string> sources_;

@@ -50,4 +50,9 @@ bool SystemStickWriter::StillAsWritten(const std::string& name) {
   return ReadsBackAs(file->Descriptor(), found->second.blocks, ReadBackPass::AfterTheJob, *device_);
 }
 
+void SystemStickWriter::Release() {
+  folder_.reset();
+  written_.clear();
+}
+
 }  // namespace tunelot

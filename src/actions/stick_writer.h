@@ -37,6 +37,8 @@ class StickWriter {
   virtual int Flush() = 0;
   // Reads a file this job wrote back once more: whether it still holds what was written.
   virtual bool StillAsWritten(const std::string& name) = 0;
+  // Lets go of the held folder at the job's end, so the stick can be unmounted.
+  virtual void Release() = 0;
 };
 
 // The writer over the system's files. Every copy is read back in part right after its
@@ -57,6 +59,7 @@ class SystemStickWriter : public StickWriter {
   int SetModifiedTime(const std::string& name, std::int64_t seconds) override;
   int Flush() override;
   bool StillAsWritten(const std::string& name) override;
+  void Release() override;
 
  private:
   struct WrittenFile {

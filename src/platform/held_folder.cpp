@@ -26,15 +26,22 @@ FileIdentity IdentityOfInfo(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-DiskEntry DescribeEntry(int folderFd, const char* name) {
-  DiskEntry entry{name, false, 0, {}};
+FolderItem::Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FolderItem::Kind::File;
+  if (S_ISDIR(mode)) return FolderItem::Kind::Folder;
+  if (S_ISLNK(mode)) return FolderItem::Kind::Link;
+  return FolderItem::Kind::Other;
+}
+
+FolderItem DescribeEntry(int folderFd, const char* name) {
+  FolderItem item{name, FolderItem::Kind::Other, 0, {}};
   struct stat info {};
   if (fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    entry.isFolder = S_ISDIR(info.st_mode);
-    if (S_ISREG(info.st_mode)) entry.size = static_cast<std::uint64_t>(info.st_size);
-    entry.identity = IdentityOfInfo(info);
+    item.kind = KindOf(info.st_mode);
+    if (S_ISREG(info.st_mode)) item.size = static_cast<std::uint64_t>(info.st_size);
+    item.identity = IdentityOfInfo(info);
   }
-  return entry;
+  return item;
 }
 
 }  // namespace
@@ -94,7 +101,7 @@ bool HeldFolder::IsAt(const std::string& path) const {
          IdentityOfInfo(info) == identity_;
 }
 
-std::optional<std::vector<DiskEntry>> HeldFolder::Entries(int& error) const {
+std::optional<std::vector<FolderItem>> HeldFolder::Entries(int& error) const {
   // A handle of its own, read from the start: the held one keeps no reading position.
   const int listing = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) {
@@ -107,7 +114,7 @@ std::optional<std::vector<DiskEntry>> HeldFolder::Entries(int& error) const {
     close(listing);
     return std::nullopt;
   }
-  std::vector<DiskEntry> entries;
+  std::vector<FolderItem> entries;
   for (;;) {
     errno = 0;
     const dirent* item = readdir(dir.get());
@@ -121,14 +128,19 @@ std::optional<std::vector<DiskEntry>> HeldFolder::Entries(int& error) const {
   return entries;
 }
 
-HeldFolder::Removal HeldFolder::RemoveIfUnchanged(const DiskEntry& listed, int& error) const {
+HeldFolder::Removal HeldFolder::RemoveIfUnchanged(const FolderItem& listed, int& error) const {
   if (!IsPlainName(listed.name)) return Removal::Changed;
   struct stat info {};
   if (fstatat(fd_, listed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     error = errno;
     return errno == ENOENT ? Removal::Changed : Removal::Failed;
   }
-  if (S_ISDIR(info.st_mode) || IdentityOfInfo(info) != listed.identity) return Removal::Changed;
+  // Another kind of entry is another entry, even if the system gave it the inode that the
+  // listed one had.
+  if (S_ISDIR(info.st_mode) || KindOf(info.st_mode) != listed.kind ||
+      IdentityOfInfo(info) != listed.identity) {
+    return Removal::Changed;
+  }
   // Without AT_REMOVEDIR unlinkat never removes a folder, even one put there meanwhile.
   if (unlinkat(fd_, listed.name.c_str(), 0) != 0) {
     error = errno;

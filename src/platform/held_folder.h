@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/file_identity.h"
-#include "platform/folder_entries.h"
 
 namespace tunelot {
 
@@ -25,6 +24,18 @@ class OpenedFile {
 
  private:
   int fd_;
+};
+
+// One entry of a held folder as the file system keeps it; a link is an entry of its own.
+struct FolderItem {
+  enum class Kind { File, Folder, Link, Other };
+
+  std::string name;
+  Kind kind = Kind::Other;
+  std::uint64_t size = 0;  // of a regular file; 0 for anything else
+  FileIdentity identity;   // of the entry itself, a link's own
+
+  bool operator==(const FolderItem&) const = default;
 };
 
 // A folder held open by its handle, for a copy job or an emptying: every step acts on the
@@ -51,15 +62,16 @@ class HeldFolder {
   // Whether `path` leads to this folder now, following links.
   bool IsAt(const std::string& path) const;
 
-  // The entries in the file system's order, as ReadDiskEntries gives them. Nullopt with
-  // the system's error code in `error`.
-  std::optional<std::vector<DiskEntry>> Entries(int& error) const;
+  // The entries in the file system's order, which on FAT is the order of their slots: the
+  // order a car player plays. Without "." and "..". Nullopt with the system's error code
+  // in `error`.
+  std::optional<std::vector<FolderItem>> Entries(int& error) const;
 
   enum class Removal { Removed, Changed, Failed };
-  // Removes the entry named as `listed` when it still is that entry: the same device and
-  // inode, and not a folder. A link goes, never what it leads to. Changed leaves it alone;
+  // Removes the entry named as `listed` when it still is that entry: the same kind, device
+  // and inode, and not a folder. A link goes, never what it leads to. Changed leaves it alone;
   // Failed gives the system's error code in `error`.
-  Removal RemoveIfUnchanged(const DiskEntry& listed, int& error) const;
+  Removal RemoveIfUnchanged(const FolderItem& listed, int& error) const;
 
   // Removes the file `name` the program wrote; the system's error code, 0 when it went.
   int Remove(const std::string& name) const;

@@ -15,7 +15,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using ::testing::StartsWith;
 
 // Records every step in order; answers from the test's scripts.
 class RecordingWriter : public StickWriter {
@@ -56,6 +55,7 @@ class RecordingWriter : public StickWriter {
     calls.push_back("check " + name);
     return damaged.count(name) == 0;
   }
+  void Release() override { calls.push_back("release"); }
 
   std::vector<std::string> calls;
   FileIdentity held{7, 1};
@@ -86,9 +86,10 @@ TEST(CopyJobWriterTest, HoldsTheFolderOnceWritesInOrderAndChecksEveryCopyLast) {
   CopyJob job(kSources, "/out", CopySettings{});
   RecordingWriter writer;
   EXPECT_EQ(RunAll(job, writer), (CopyEndMessage{false, "Copy completed. 3 file(s) copied."}));
-  EXPECT_THAT(writer.calls, ElementsAre("open /out/", "write /in/a.mp3 -> a.mp3",
-                                        "write /in/b.mp3 -> b.mp3", "write /in/c.mp3 -> c.mp3",
-                                        "flush", "check a.mp3", "check b.mp3", "check c.mp3"));
+  EXPECT_THAT(writer.calls,
+              ElementsAre("open /out/", "write /in/a.mp3 -> a.mp3", "write /in/b.mp3 -> b.mp3",
+                          "write /in/c.mp3 -> c.mp3", "flush", "check a.mp3", "check b.mp3",
+                          "check c.mp3", "release"));
 }
 
 TEST(CopyJobWriterTest, EachFailedFileNamesItsReasonInListOrder) {
@@ -117,7 +118,7 @@ TEST(CopyJobWriterTest, AFolderThatCannotBeHeldFailsEveryFileWithTheSystemsReaso
             "Error File(s): \r\n/out/a.mp3 (the output folder is no longer there)\r\n"
             "/out/b.mp3 (the output folder is no longer there)\r\n"
             "/out/c.mp3 (the output folder is no longer there)\r\n");
-  EXPECT_THAT(writer.calls, ElementsAre("open /out/"));
+  EXPECT_THAT(writer.calls, ElementsAre("open /out/", "release"));
 }
 
 // A stick pulled out leaves its mount folder behind, on the system's own disk.
@@ -132,7 +133,7 @@ TEST(CopyJobWriterTest, AFolderOnAnotherDeviceThanTheChosenStickGetsNoFile) {
             "Error File(s): \r\n/media/anna/STICK/a.mp3 (the stick is no longer there)\r\n"
             "/media/anna/STICK/b.mp3 (the stick is no longer there)\r\n"
             "/media/anna/STICK/c.mp3 (the stick is no longer there)\r\n");
-  EXPECT_THAT(writer.calls, ElementsAre("open /media/anna/STICK/"));
+  EXPECT_THAT(writer.calls, ElementsAre("open /media/anna/STICK/", "release"));
 }
 
 TEST(CopyJobWriterTest, APathThatLeavesTheHeldFolderStopsTheWritingThere) {
@@ -262,7 +263,8 @@ TEST(CopyJobWriterTest, AStoppedJobSaysHowManyTheStickHolds) {
             (CopyEndMessage{
                 false, "Copy stopped. 1 file(s) copied; the other 2 file(s) were not copied."}));
   EXPECT_EQ(job.CopiedTargets(), std::vector<std::string>{"/out/a.mp3"});
-  EXPECT_THAT(writer.calls.back(), StartsWith("check a.mp3"));
+  EXPECT_THAT(writer.calls, ElementsAre("open /out/", "write /in/a.mp3 -> a.mp3", "flush",
+                                        "check a.mp3", "release"));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The copy job on real files through the system's writer.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -151,6 +153,16 @@ TEST_F(SystemStickWriterTest, AStickUnmountedWhileAFileIsWrittenLosesThatFileAnd
   EXPECT_FALSE(Exists(folder + "/2.mp3"));
   EXPECT_FALSE(Exists(folder + "/3.mp3"));
   close(stickFd);
+}
+
+// Safe removal after the copy unmounts the stick, which a folder still held would refuse.
+TEST_F(SystemStickWriterTest, AfterTheJobTheStickCanBeUnmounted) {
+  const std::vector<std::string> sources = Songs(2, 1000);
+  ScratchVolume stick(dir / "stick", "1m");
+  if (!stick.mounted()) GTEST_SKIP() << stick.refusal();
+  SystemStickWriter writer;
+  EXPECT_FALSE(RunCopyJob(sources, dir / "stick", writer).isError);
+  EXPECT_EQ(umount2((dir / "stick").c_str(), 0), 0) << std::strerror(errno);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
-const DiskEntry* Named(const std::vector<DiskEntry>& entries, const std::string& name) {
-  for (const DiskEntry& entry : entries) {
+const FolderItem* Named(const std::vector<FolderItem>& entries, const std::string& name) {
+  for (const FolderItem& entry : entries) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -80,7 +80,7 @@ TEST(HeldFolderTest, RemovesOnlyEntriesThatAreStillTheOnesListed) {
   WriteFile(dir / "elsewhere.mp3", "elsewhere");
   const HeldFolder folder = MustOpen(dir / "out");
   int error = 0;
-  const std::vector<DiskEntry> listed = *folder.Entries(error);
+  const std::vector<FolderItem> listed = *folder.Entries(error);
   // Between the listing and the removal another program changes the folder.
   WriteFile(dir / "out/swapped.new", "another");
   fs::rename(dir / "out/swapped.new", dir / "out/swapped.mp3");
@@ -100,7 +100,7 @@ TEST(HeldFolderTest, RemovesOnlyEntriesThatAreStillTheOnesListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DiskEntry* entry = Named(listed, c.name);
+    const FolderItem* entry = Named(listed, c.name);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(folder.RemoveIfUnchanged(*entry, error), c.removal);
   }
@@ -118,8 +118,9 @@ TEST(HeldFolderTest, ALinkListedAsALinkGoesAndWhatItLeadsToStays) {
   fs::create_symlink(dir / "song.mp3", dir / "out/link.mp3");
   const HeldFolder folder = MustOpen(dir / "out");
   int error = 0;
-  const std::vector<DiskEntry> listed = *folder.Entries(error);
+  const std::vector<FolderItem> listed = *folder.Entries(error);
   ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].kind, FolderItem::Kind::Link);
   EXPECT_EQ(folder.RemoveIfUnchanged(listed[0], error), HeldFolder::Removal::Removed);
   EXPECT_FALSE(Exists(dir / "out/link.mp3"));
   EXPECT_EQ(ReadFile(dir / "song.mp3"), "song");
@@ -146,6 +147,26 @@ TEST(HeldFolderTest, OpensFilesButNoLinksAndDatesEntries) {
   EXPECT_EQ(folder.SetModifiedTime("missing.mp3", 1), ENOENT);
   EXPECT_EQ(folder.Flush(), 0);
   EXPECT_TRUE(folder.FreeBytes());
+}
+
+TEST(HeldFolderTest, ListsEachEntryWithItsKindSizeAndIdentity) {
+  TempDir dir;
+  WriteFile(dir / "out/a.mp3", "abc");
+  fs::create_directory(dir / "out/Sub");
+  fs::create_symlink(dir / "out/a.mp3", dir / "out/link.mp3");
+  ASSERT_EQ(mkfifo((dir / "out/fifo").c_str(), 0644), 0);
+  int error = 0;
+  const auto entries = MustOpen(dir / "out").Entries(error);
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 4u);
+  struct stat info {};
+  ASSERT_EQ(lstat((dir / "out/link.mp3").c_str(), &info), 0);
+  EXPECT_EQ(*Named(*entries, "link.mp3"),
+            (FolderItem{"link.mp3", FolderItem::Kind::Link, 0, {info.st_dev, info.st_ino}}));
+  EXPECT_EQ(Named(*entries, "a.mp3")->kind, FolderItem::Kind::File);
+  EXPECT_EQ(Named(*entries, "a.mp3")->size, 3u);
+  EXPECT_EQ(Named(*entries, "Sub")->kind, FolderItem::Kind::Folder);
+  EXPECT_EQ(Named(*entries, "fifo")->kind, FolderItem::Kind::Other);
 }
 
 TEST(HeldFolderTest, PlainNames) {
