@@ -65,6 +65,8 @@ Amounts InOneUnit(std::uint64_t part, std::uint64_t whole, PartRounding rounding
 
 }  // namespace
 
+std::string SizedFile::StickName() const { return name.empty() ? FileNamePart(path) : name; }
+
 std::vector<SizedFile> SizedFiles(const std::vector<std::string>& paths) {
   std::vector<SizedFile> files;
   files.reserve(paths.size());
@@ -87,7 +89,7 @@ ListFit FitOnVolume(const std::vector<SizedFile>& files, const VolumeSpace& volu
   SpaceTally copied(volume);
   ListFit fit;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string name = FileNamePart(files[i].path);
+    const std::string name = files[i].StickName();
     whole.Add(name, files[i].size);
     if (copied.NeededWith(name, files[i].size) <= room) {
       copied.Add(name, files[i].size);
