@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     tunelot::bench::RegisterPlaylistBenchmarks(data);
     tunelot::bench::RegisterProcessBenchmarks(data);
     tunelot::bench::RegisterReadBackBenchmarks(data);
+    tunelot::bench::RegisterSlowStickBenchmarks(data);
     tunelot::bench::TableReporter reporter(
         locale, {std::string("`sort` puts the paths in the order of SortByCollation: ") +
                  (data.SortCommandAgrees() ? "yes." : "no.")});

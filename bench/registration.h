@@ -34,5 +34,6 @@ void RegisterExchangeBenchmarks(const BenchData& data);
 void RegisterPlaylistBenchmarks(const BenchData& data);
 void RegisterProcessBenchmarks(const BenchData& data);
 void RegisterReadBackBenchmarks(const BenchData& data);
+void RegisterSlowStickBenchmarks(const BenchData& data);
 
 }  // namespace tunelot::bench

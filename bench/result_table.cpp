@@ -161,6 +161,12 @@ const std::vector<Row>& Rows() {
        kCopy,
        "the copy job without read-back",
        {1.3, 0, 0}},
+      {"Copy job with both read-backs on a slow stick (10 MB/s write, 30 MB/s read), 6 files "
+       "of 8 MiB",
+       kCopySlowStick,
+       kCopySlowStickCommand,
+       "`cp` of the files onto the same stick, then `sync`",
+       {1.3, 0, 0}},
       {"Start-up to the first shown window",
        kStartUp,
        kStartUpBare,

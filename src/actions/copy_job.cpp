@@ -187,14 +187,14 @@ std::string CopyJob::RenamingNote() const {
   std::size_t count = 0;
   for (const Renaming& renaming : renamings_) {
     if (renaming.index >= attempted_) break;
-    note += "\"" + ShownName(renaming.from) + "\" as \"" + ShownName(renaming.to) + "\"\r\n";
+    note += '"' + ShownName(renaming.from) + "\" as \"" + ShownName(renaming.to) + "\"\r\n";
     ++count;
   }
   if (count == 0) return {};
-  return "\r\n\r\n" + std::to_string(count) +
-         " song(s) would have had the name of an earlier song of the list on the stick, so "
-         "they were copied under a name of their own:\r\n" +
-         note;
+  std::string text = std::to_string(count);
+  text += " song(s) would have had the name of an earlier song of the list on the stick, so "
+          "they were copied under a name of their own:\r\n";
+  return std::string("\r\n\r\n").append(text).append(note);
 }
 
 CopyEndMessage CopyJob::EndMessage() const {

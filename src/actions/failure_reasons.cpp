@@ -50,6 +50,7 @@ bool IsDeviceGone(int error) {
 
 std::string StickReason(const WriteOutcome& outcome) {
   const int error = outcome.error;
+  if (outcome.nameRefused) return "this name is not allowed on the stick's file system";
   if (error == ENOSPC) {
     return outcome.folderFull
                ? "the folder holds as many entries as it can (the top folder of a FAT12 or "

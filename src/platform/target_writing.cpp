@@ -237,6 +237,15 @@ WriteOutcome WriteOpenedTarget(Descriptor& from, const struct stat& sourceInfo, 
   return FinishTarget(to, size, sourceInfo, watch);
 }
 
+// A new file refused in a folder that takes new files was refused for its name.
+bool WasNameRefused(const HeldFolder& folder, const std::string& name, int error) {
+  if (error != EPERM && error != EACCES && error != EINVAL && error != EILSEQ) return false;
+  struct stat info {};
+  const bool isNew = fstatat(folder.Descriptor(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+                     errno == ENOENT;
+  return isNew && faccessat(folder.Descriptor(), ".", W_OK, AT_EACCESS) == 0;
+}
+
 // A full volume that still has the room for the file had no room left for its entry.
 bool HadRoomForTheFile(const HeldFolder& folder, const struct stat& source) {
   const std::optional<std::uint64_t> free = folder.FreeBytes();
@@ -259,6 +268,8 @@ WriteOutcome WriteTarget(const HeldFolder& folder, const std::string& name,
   if (WriteOutcome target = OpenTarget(folder, name, sourceInfo, to); !target.ok()) {
     // A refused entry stands as it was: it is not the program's.
     target.folderFull = target.error == ENOSPC && HadRoomForTheFile(folder, sourceInfo);
+    target.nameRefused =
+        target.step == WriteStep::Target && WasNameRefused(folder, name, target.error);
     return target;
   }
   WriteOutcome outcome = WriteOpenedTarget(from, sourceInfo, to, step ? &bytes : nullptr, watch);

@@ -33,6 +33,9 @@ struct WriteOutcome {
   // The volume ran out of room (ENOSPC) while it still had the room for the file: what
   // was full is the folder's table of entries (a FAT12 or FAT16 top folder).
   bool folderFull = false;
+  // The folder takes new files, but creating one of this name was refused: the folder's
+  // file system does not allow the name (FUSE's FAT driver refuses accents with EPERM).
+  bool nameRefused = false;
   // Part of the target stayed behind: it could not be removed after the failure.
   bool targetLeft = false;
   // The written file, on success.

@@ -7,8 +7,7 @@ namespace tunelot {
 
 bool ReadsBlock(ReadBackPass pass, std::uint64_t block, std::uint64_t blocks) {
   if (block == 0 || block + 1 == blocks) return true;
-  const std::uint64_t own = pass == ReadBackPass::AfterWriting ? 0 : 1;
-  return block % kReadBackStride == own;
+  return pass == ReadBackPass::AfterWriting ? block % 4 == 0 : block % 8 == 2;
 }
 
 void BlockWatch::Wrote(const char* data, std::size_t size) {

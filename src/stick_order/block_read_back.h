@@ -13,14 +13,14 @@ namespace tunelot {
 // A copy is read back twice: right after it is flushed, and once more after the whole job,
 // when a stick that fakes its size or fails has had the chance to overwrite it with later
 // files. Reading every byte back even once costs a third of the writing on a common stick
-// (30 MB/s reading, 10 MB/s writing), so each check reads blocks of its own: the first
-// every third block, the second the blocks after those, both the first and the last block
-// and the file's end. Such a stick loses or overwrites far more than a block at a time, so
-// either check finds it, and together they read two thirds of every file.
+// (30 MB/s reading, 10 MB/s writing), more than the whole read-back may cost. So each
+// check reads blocks of its own, and both the first and the last block and the file's end:
+// the first check every fourth block, to find a write that did not land, and the second
+// every eighth block between those, since what a stick that fakes its size overwrites
+// spans megabytes. Together they read three eighths of every file.
 enum class ReadBackPass { AfterWriting, AfterTheJob };
 
 inline constexpr std::uint64_t kReadBackBlock = std::uint64_t{64} << 10;
-inline constexpr std::uint64_t kReadBackStride = 3;
 
 // Whether the check `pass` reads block `block` of a file of `blocks` blocks.
 bool ReadsBlock(ReadBackPass pass, std::uint64_t block, std::uint64_t blocks);

@@ -54,8 +54,9 @@ std::string EmptyingQuestion(const FolderFiles& files, std::size_t replaced) {
     text += ".\n";
   }
   if (replaced > 0) {
-    text += "\n" + std::to_string(replaced) +
-            " of them have the names of songs of your list: the copy would write over them in "
+    text += '\n';
+    text += std::to_string(replaced);
+    text += " of them have the names of songs of your list: the copy would write over them in "
             "their old places.\n";
   }
   return text +

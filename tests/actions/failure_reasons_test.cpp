@@ -23,6 +23,8 @@ WriteOutcome Refusal(WriteRefusal refusal) {
 TEST(FailureReasonTest, EachErrorOfTheSystemGetsItsReason) {
   WriteOutcome folderFull = Error(WriteStep::Target, ENOSPC);
   folderFull.folderFull = true;
+  WriteOutcome nameRefused = Error(WriteStep::Target, EPERM);
+  nameRefused.nameRefused = true;
   WriteOutcome partLeft = Error(WriteStep::Content, EIO);
   partLeft.targetLeft = true;
   struct Case {
@@ -38,6 +40,8 @@ TEST(FailureReasonTest, EachErrorOfTheSystemGetsItsReason) {
       {"name refused", Error(WriteStep::Target, EINVAL),
        "this name is not allowed on the stick's file system"},
       {"name not in the stick's character set", Error(WriteStep::Target, EILSEQ),
+       "this name is not allowed on the stick's file system"},
+      {"name refused by a folder that takes other names", nameRefused,
        "this name is not allowed on the stick's file system"},
       {"name too long", Error(WriteStep::Target, ENAMETOOLONG),
        "this name is too long for the stick's file system"},

@@ -28,12 +28,12 @@ std::string PatternBytes(std::size_t size, unsigned seed = 5) {
 TEST(ReadsBlockTest, EachCheckReadsBlocksOfItsOwnAndBothTheEnds) {
   std::string afterWriting;
   std::string afterTheJob;
-  for (std::uint64_t block = 0; block < 10; ++block) {
-    afterWriting += ReadsBlock(ReadBackPass::AfterWriting, block, 10) ? 'x' : '.';
-    afterTheJob += ReadsBlock(ReadBackPass::AfterTheJob, block, 10) ? 'x' : '.';
+  for (std::uint64_t block = 0; block < 20; ++block) {
+    afterWriting += ReadsBlock(ReadBackPass::AfterWriting, block, 20) ? 'x' : '.';
+    afterTheJob += ReadsBlock(ReadBackPass::AfterTheJob, block, 20) ? 'x' : '.';
   }
-  EXPECT_EQ(afterWriting, "x..x..x..x");
-  EXPECT_EQ(afterTheJob, "xx..x..x.x");
+  EXPECT_EQ(afterWriting, "x...x...x...x...x..x");
+  EXPECT_EQ(afterTheJob, "x.x.......x.......xx");
   EXPECT_TRUE(ReadsBlock(ReadBackPass::AfterTheJob, 0, 1));
 }
 
@@ -116,8 +116,8 @@ TEST_F(ReadsBackAsTest, EachCheckFindsAChangeInItsOwnBlocks) {
   };
   const Case cases[] = {
       {"first block", 10, false, false},
-      {"block 3", 3 * kReadBackBlock + 1, false, true},
-      {"block 4", 4 * kReadBackBlock + 1, true, false},
+      {"block 2", 2 * kReadBackBlock + 1, true, false},
+      {"block 4", 4 * kReadBackBlock + 1, false, true},
       {"block 5, read by neither", 5 * kReadBackBlock, true, true},
       {"last byte", 10 * kReadBackBlock + 6, false, false},
   };

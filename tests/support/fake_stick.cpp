@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -87,18 +88,28 @@ FakeStick::FakeStick(const std::string& folder, const FakeStickShape& shape)
   if (!refusal_.empty()) return;
   std::filesystem::create_directories(deviceFolder_);
   std::filesystem::create_directories(root_);
-  if (StartDevice(shape) && Format()) MountFat();
+  if (!StartDevice(shape)) return;
+  if (shape.format == FakeStickShape::Format::Ext4OnLoop) {
+    MountExt4OnLoop();
+  } else if (Format()) {
+    MountFat();
+  }
 }
 
 FakeStick::~FakeStick() {
   Stop(fat_, root_);
+  if (kernelMounted_) umount2(root_.c_str(), MNT_DETACH);
+  if (!loopDevice_.empty()) {
+    const LoopDeviceLock lock;
+    std::system(("losetup -d '" + loopDevice_ + "' >/dev/null 2>&1").c_str());
+  }
   Stop(device_, deviceFolder_);
 }
 
 bool FakeStick::StartDevice(const FakeStickShape& shape) {
   device_ = Start({TUNELOT_FAKE_STICK_DEVICE, folder_ + "/backing", deviceFolder_,
                    std::to_string(shape.size), std::to_string(shape.real),
-                   std::to_string(shape.writeRate), std::to_string(shape.readRate)});
+                   std::to_string(shape.writeRate), std::to_string(shape.readRate), "1"});
   if (device_ > 0 && WaitFor(device_, [&] { return IsMountPoint(deviceFolder_); })) return true;
   refusal_ = "the fake stick's device could not be mounted (FUSE refused?)";
   return false;
@@ -116,6 +127,27 @@ bool FakeStick::MountFat() {
   refusal_ = "fusefat could not mount the fake stick";
   Stop(fat_, root_);
   return false;
+}
+
+// `losetup -f` in two processes at once can hand both the same free device.
+bool FakeStick::MountExt4OnLoop() {
+  const LoopDeviceLock lock;
+  FILE* pipe = popen(("losetup -f --show '" + image_ + "' 2>/dev/null").c_str(), "r");
+  char line[256] = {};
+  const bool attached = pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr;
+  if (pipe != nullptr) pclose(pipe);
+  loopDevice_ = attached ? std::string(line, std::strcspn(line, "\n")) : "";
+  if (loopDevice_.empty()) {
+    refusal_ = "no loop device could be attached here";
+    return false;
+  }
+  if (std::system(("mkfs.ext4 -q -F '" + loopDevice_ + "' >/dev/null 2>&1").c_str()) != 0 ||
+      mount(loopDevice_.c_str(), root_.c_str(), "ext4", 0, nullptr) != 0) {
+    refusal_ = "the slow stick's ext4 could not be made or mounted";
+    return false;
+  }
+  kernelMounted_ = true;
+  return true;
 }
 
 // Unmounts and waits for the daemon; one that does not end in time is killed, so a test

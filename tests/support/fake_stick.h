@@ -5,10 +5,24 @@
 #include <cstdint>
 #include <string>
 
+#include "support/loop_device_lock.h"
+
 namespace tunelot::testing {
 
 // How the stick behind a FakeStick behaves.
 struct FakeStickShape {
+  enum class Format {
+    // FAT32 made by mkfs.vfat and mounted through FUSE (fusefat) straight from the
+    // device's image. Not through a loop device: fusefat would then read through the block
+    // device's cache, which a read-back cannot drop, and never see the device.
+    Fat32,
+    // ext4 in the kernel on a loop device over the image: where the kernel has no FAT
+    // driver, the file system whose costs come nearest a stick's in the kernel's, since
+    // fusefat itself writes below 1 MB/s, far slower than any stick.
+    Ext4OnLoop,
+  };
+
+  Format format = Format::Fat32;
   // What the stick claims to hold, in bytes.
   std::uint64_t size = std::uint64_t{64} << 20;
   // What it really holds; writes past it land on the start again, as on a stick that fakes
@@ -19,13 +33,11 @@ struct FakeStickShape {
   double readRate = 0;
 };
 
-// A FAT32 stick made for a test: a device of the given shape, served by fake_stick_device
-// (FUSE, direct I/O, so every read reaches the device), formatted with mkfs.vfat and
-// mounted through FUSE (fusefat) straight from the device's image for the life of the
-// object. Not through a loop device: fusefat would then read through the block device's
-// cache, which a read-back cannot drop, and never see the device. Needs /dev/fuse, the
-// right to mount and the packages dosfstools and fusefat; where one is missing,
-// `refusal()` says which, for the test's skip.
+// A stick made for a test: a device of the given shape, served by fake_stick_device (FUSE,
+// direct I/O, so every read reaches the device), formatted and mounted for the life of the
+// object. Needs /dev/fuse, the right to mount and the packages dosfstools and fusefat, and
+// a loop device for ext4; where one is missing, `refusal()` says which, for the test's
+// skip.
 class FakeStick {
  public:
   FakeStick(const std::string& folder, const FakeStickShape& shape);
@@ -33,7 +45,7 @@ class FakeStick {
   FakeStick(const FakeStick&) = delete;
   FakeStick& operator=(const FakeStick&) = delete;
 
-  bool mounted() const { return fat_ > 0; }
+  bool mounted() const { return fat_ > 0 || kernelMounted_; }
   const std::string& refusal() const { return refusal_; }
   // The mount point of the FAT file system.
   const std::string& root() const { return root_; }
@@ -42,6 +54,7 @@ class FakeStick {
   bool StartDevice(const FakeStickShape& shape);
   bool Format();
   bool MountFat();
+  bool MountExt4OnLoop();
   void Stop(pid_t& daemon, const std::string& mountPoint);
 
   std::string folder_;
@@ -50,6 +63,8 @@ class FakeStick {
   std::string root_;
   pid_t device_ = -1;
   pid_t fat_ = -1;
+  std::string loopDevice_;
+  bool kernelMounted_ = false;
   std::string refusal_;
 };
 

@@ -3,10 +3,11 @@
 // the real size lands on the start, modulo the real size), and it can take its time, as a
 // stick's flash does (one device: each read and write waits its turn at the given rates).
 //
-//   fake_stick_device BACKING MOUNTPOINT SIZE REAL WRITE_RATE READ_RATE [FUSE OPTIONS]
+//   fake_stick_device BACKING MOUNTPOINT SIZE REAL WRITE_RATE READ_RATE DIRECT [FUSE OPTIONS]
 //
-// Sizes in bytes, rates in bytes a second, 0 for no limit. Files are served with direct
-// I/O, so every read reaches the device and a read-back sees what it holds.
+// Sizes in bytes, rates in bytes a second, 0 for no limit. DIRECT 1 serves the image with
+// direct I/O, so every read reaches the device; 0 lets the system cache what was read and
+// written, as it caches a real device's blocks, and whoever reads must drop that cache.
 #define FUSE_USE_VERSION 26
 
 #include <fuse.h>
@@ -35,6 +36,7 @@ struct Device {
   std::uint64_t real = 0;
   double writeRate = 0;
   double readRate = 0;
+  bool directIo = true;
   std::chrono::steady_clock::time_point freeAt{};
 };
 
@@ -91,7 +93,7 @@ int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_fi
 
 int Open(const char* path, fuse_file_info* file) {
   if (std::strcmp(path, kImage) != 0) return -ENOENT;
-  file->direct_io = 1;
+  file->direct_io = device.directIo ? 1 : 0;
   return 0;
 }
 
@@ -123,9 +125,10 @@ int Sync(const char*, int, fuse_file_info*) { return 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 7) {
+  if (argc < 8) {
     std::fprintf(stderr,
-                 "usage: %s BACKING MOUNTPOINT SIZE REAL WRITE_RATE READ_RATE [FUSE OPTIONS]\n",
+                 "usage: %s BACKING MOUNTPOINT SIZE REAL WRITE_RATE READ_RATE DIRECT "
+                 "[FUSE OPTIONS]\n",
                  argv[0]);
     return 2;
   }
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
   device.real = std::strtoull(argv[4], nullptr, 10);
   device.writeRate = std::strtod(argv[5], nullptr);
   device.readRate = std::strtod(argv[6], nullptr);
+  device.directIo = std::strcmp(argv[7], "0") != 0;
   if (device.real == 0 || device.real > device.size) device.real = device.size;
   device.backing = open(argv[1], O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (device.backing < 0 || ftruncate(device.backing, static_cast<off_t>(device.real)) != 0) {
@@ -153,6 +157,6 @@ int main(int argc, char** argv) {
                                   const_cast<char*>("-s"),
                                   const_cast<char*>("-o"),
                                   const_cast<char*>("big_writes,max_write=131072,max_read=131072")};
-  for (int i = 7; i < argc; ++i) arguments.push_back(argv[i]);
+  for (int i = 8; i < argc; ++i) arguments.push_back(argv[i]);
   return fuse_main(static_cast<int>(arguments.size()), arguments.data(), &operations, nullptr);
 }
