@@ -192,8 +192,9 @@ std::string CopyJob::RenamingNote() const {
   }
   if (count == 0) return {};
   std::string text = std::to_string(count);
-  text += " song(s) would have had the name of an earlier song of the list on the stick, so "
-          "they were copied under a name of their own:\r\n";
+  text +=
+      " song(s) would have had the name of an earlier song of the list on the stick, so "
+      "they were copied under a name of their own:\r\n";
   return std::string("\r\n\r\n").append(text).append(note);
 }
 

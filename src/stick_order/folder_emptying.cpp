@@ -56,8 +56,9 @@ std::string EmptyingQuestion(const FolderFiles& files, std::size_t replaced) {
   if (replaced > 0) {
     text += '\n';
     text += std::to_string(replaced);
-    text += " of them have the names of songs of your list: the copy would write over them in "
-            "their old places.\n";
+    text +=
+        " of them have the names of songs of your list: the copy would write over them in "
+        "their old places.\n";
   }
   return text +
          "\nPlayers that play in the order of writing will not follow your list unless the "
