@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "actions/shown_name.h"
 #include "platform/file_size.h"
 #include "platform/path_style.h"
 #include "sticks/cluster_math.h"
@@ -117,7 +118,7 @@ std::optional<std::string> MisfitText(const ListFit& fit, const std::vector<Size
   return amounts.part + " of " + amounts.whole + " " + amounts.unit +
          " of your list do not fit into the free space of the output folder, from file " +
          std::to_string(index + 1) + " of " + std::to_string(files.size()) + " on (\"" +
-         files[index].path + "\").";
+         ShownName(files[index].path) + "\").";
 }
 
 }  // namespace tunelot
