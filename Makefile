@@ -26,6 +26,8 @@ TEST_PACKAGES += fonts-dejavu-core
 TEST_PACKAGES += python3-dbusmock dbus
 # The FAT32 tests make, attach and mount a stick image and read its folder order.
 TEST_PACKAGES += dosfstools fusefat mtools
+# The copy tests and the benchmark build a FUSE device of their own: a stick that fakes its size, a slow one.
+TEST_PACKAGES += libfuse-dev pkg-config
 # The accessibility test runs the lists under Qt's AT-SPI bridge on a virtual X display.
 TEST_PACKAGES += xvfb xauth at-spi2-core
 # The song tests make MP3s from tones and noise (sox, lame) and check that copies decode (mpg123).

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     tunelot::bench::RegisterReadBackBenchmarks(data);
     tunelot::bench::RegisterLoudnessBenchmarks(data);
     tunelot::bench::RegisterSongBenchmarks(data);
+    tunelot::bench::RegisterSlowStickBenchmarks(data);
     tunelot::bench::TableReporter reporter(
         locale, {std::string("`sort` puts the paths in the order of SortByCollation: ") +
                  (data.SortCommandAgrees() ? "yes." : "no.")});

@@ -36,5 +36,6 @@ void RegisterProcessBenchmarks(const BenchData& data);
 void RegisterReadBackBenchmarks(const BenchData& data);
 void RegisterLoudnessBenchmarks(const BenchData& data);
 void RegisterSongBenchmarks(const BenchData& data);
+void RegisterSlowStickBenchmarks(const BenchData& data);
 
 }  // namespace tunelot::bench

@@ -191,6 +191,12 @@ const std::vector<Row>& Rows() {
        kLoudnessCopyPlain,
        "the same copy unadjusted",
        {1.2, 0, 0}},
+      {"Copy job with both read-backs on a slow stick (10 MB/s write, 30 MB/s read), 6 files "
+       "of 8 MiB",
+       kCopySlowStick,
+       kCopySlowStickCommand,
+       "`cp` of the files onto the same stick, then `sync`",
+       {1.3, 0, 0}},
       {"Start-up to the first shown window",
        kStartUp,
        kStartUpBare,

@@ -2,18 +2,50 @@
 
 #include <unordered_set>
 
+#include "actions/shown_name.h"
 #include "platform/folder_entries.h"
 
 namespace tunelot {
 namespace {
 
-std::vector<std::string> FirstOccurrences(const std::vector<std::string>& names) {
+std::vector<std::string> Keys(const std::vector<std::string>& names, NameRules rules) {
+  std::vector<std::string> keys;
+  keys.reserve(names.size());
+  for (const std::string& name : names) keys.push_back(StickNameKey(name, rules));
+  return keys;
+}
+
+// The listed names where each first stands, with their keys.
+struct Listed {
+  std::vector<std::string> names;
+  std::vector<std::string> keys;
+};
+
+Listed FirstOccurrences(const std::vector<std::string>& names, NameRules rules) {
   std::unordered_set<std::string> seen;
-  std::vector<std::string> distinct;
+  Listed distinct;
   for (const std::string& name : names) {
-    if (seen.insert(name).second) distinct.push_back(name);
+    std::string key = StickNameKey(name, rules);
+    if (!seen.insert(key).second) continue;
+    distinct.names.push_back(name);
+    distinct.keys.push_back(std::move(key));
   }
   return distinct;
+}
+
+std::optional<std::string> ProblemOf(const std::string& folder,
+                                     const std::vector<std::string>& listed, NameRules rules) {
+  std::string error;
+  const auto entries = ReadDiskEntries(folder, error);
+  if (!entries) {
+    return "The order on the stick could not be checked: the output folder " + ShownName(folder) +
+           " cannot be read (" + error + ").";
+  }
+  std::vector<std::string> onDisk;
+  onDisk.reserve(entries->size());
+  for (const DiskEntry& entry : *entries) onDisk.push_back(entry.name);
+  if (const auto fault = FindOrderFault(onDisk, listed, rules)) return OrderFaultText(*fault);
+  return std::nullopt;
 }
 
 constexpr const char* kRemedy =
@@ -23,44 +55,42 @@ constexpr const char* kRemedy =
 }  // namespace
 
 std::optional<OrderFault> FindOrderFault(const std::vector<std::string>& onDisk,
-                                         const std::vector<std::string>& listed) {
-  const std::vector<std::string> order = FirstOccurrences(listed);
-  const std::unordered_set<std::string> listedNames(order.begin(), order.end());
+                                         const std::vector<std::string>& listed, NameRules rules) {
+  const Listed order = FirstOccurrences(listed, rules);
+  const std::unordered_set<std::string> listedKeys(order.keys.begin(), order.keys.end());
+  const std::vector<std::string> diskKeys = Keys(onDisk, rules);
   std::size_t next = 0;
-  for (const std::string& entry : onDisk) {
-    if (next == order.size()) break;
-    if (entry == order[next]) {
+  for (std::size_t i = 0; i < onDisk.size() && next < order.keys.size(); ++i) {
+    if (diskKeys[i] == order.keys[next]) {
       ++next;
-    } else if (next > 0 || listedNames.count(entry) != 0) {
-      return OrderFault{entry, order[next]};
+    } else if (next > 0 || listedKeys.count(diskKeys[i]) != 0) {
+      return OrderFault{onDisk[i], order.names[next]};
     }
   }
-  if (next < order.size()) return OrderFault{"", order[next]};
+  if (next < order.names.size()) return OrderFault{"", order.names[next]};
   return std::nullopt;
 }
 
 std::string OrderFaultText(const OrderFault& fault) {
+  const std::string expected = ShownName(fault.expected);
   const std::string where = fault.found.empty()
-                                ? "\"" + fault.expected + "\" is not in the output folder."
-                                : "in the output folder, \"" + fault.found + "\" stands where \"" +
-                                      fault.expected + "\" belongs.";
+                                ? "\"" + expected + "\" is not in the output folder."
+                                : "in the output folder, \"" + ShownName(fault.found) +
+                                      "\" stands where \"" + expected + "\" belongs.";
   return "The player will not play the files in the order of your list: " + where + "\n\n" +
          kRemedy;
 }
 
 std::optional<std::string> StickOrderProblem(const std::string& folder,
                                              const std::vector<std::string>& listed) {
-  std::string error;
-  const auto entries = ReadDiskEntries(folder, error);
-  if (!entries) {
-    return "The order on the stick could not be checked: the output folder " + folder +
-           " cannot be read (" + error + ").";
-  }
-  std::vector<std::string> onDisk;
-  onDisk.reserve(entries->size());
-  for (const DiskEntry& entry : *entries) onDisk.push_back(entry.name);
-  if (const auto fault = FindOrderFault(onDisk, listed)) return OrderFaultText(*fault);
-  return std::nullopt;
+  return ProblemOf(folder, listed, NameRules::Exact);
+}
+
+std::optional<std::string> StickOrderProblem(const std::string& folder,
+                                             const std::vector<std::string>& listed,
+                                             FileSystemKind fileSystem) {
+  if (!PlaysInWritingOrder(fileSystem)) return std::nullopt;
+  return ProblemOf(folder, listed, NameRulesOf(fileSystem));
 }
 
 std::string OrderKeptText(std::size_t count) {
@@ -71,7 +101,16 @@ std::string OrderKeptText(std::size_t count) {
 OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed) {
   if (listed.empty()) return {false, "The output list holds no files to check."};
   if (const auto problem = StickOrderProblem(folder, listed)) return {false, *problem};
-  return {true, OrderKeptText(FirstOccurrences(listed).size())};
+  return {true, OrderKeptText(FirstOccurrences(listed, NameRules::Exact).names.size())};
+}
+
+OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed,
+                            FileSystemKind fileSystem) {
+  if (listed.empty()) return {false, "The output list holds no files to check."};
+  if (!PlaysInWritingOrder(fileSystem)) return {false, kNoWritingOrderText};
+  const NameRules rules = NameRulesOf(fileSystem);
+  if (const auto problem = ProblemOf(folder, listed, rules)) return {false, *problem};
+  return {true, OrderKeptText(FirstOccurrences(listed, rules).names.size())};
 }
 
 }  // namespace tunelot

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/volume_space.h"
+#include "stick_order/stick_names.h"
+
 namespace tunelot {
 
 // Where the order on the stick first parts from the list's.
@@ -17,9 +20,12 @@ struct OrderFault {
 // Compares the folder's entries in disk order with the listed names in list order. The
 // listed names must follow each other in list order with nothing between them; entries
 // before the first or after the last listed name do not matter. A name listed twice
-// counts where it first stands, since the later copy keeps the earlier one's entry.
+// counts where it first stands, since the later copy keeps the earlier one's entry. Names
+// are compared by the stick's rules: on FAT a copy written over "SONG.mp3" keeps that
+// spelling for "Song.mp3".
 std::optional<OrderFault> FindOrderFault(const std::vector<std::string>& onDisk,
-                                         const std::vector<std::string>& listed);
+                                         const std::vector<std::string>& listed,
+                                         NameRules rules = NameRules::Exact);
 
 // The information shown when the order on the stick parts from the list.
 std::string OrderFaultText(const OrderFault& fault);
@@ -28,6 +34,13 @@ std::string OrderFaultText(const OrderFault& fault);
 // stand in list order, otherwise the text to show (also when the folder cannot be read).
 std::optional<std::string> StickOrderProblem(const std::string& folder,
                                              const std::vector<std::string>& listed);
+
+// The check after a copy into a folder on `fileSystem`. It speaks only where players play
+// the files in the order they were written (FAT and exFAT): elsewhere there is no such
+// order, and copying again could not help.
+std::optional<std::string> StickOrderProblem(const std::string& folder,
+                                             const std::vector<std::string>& listed,
+                                             FileSystemKind fileSystem);
 
 // The answer of the check run on its own when the order holds.
 std::string OrderKeptText(std::size_t count);
@@ -42,5 +55,15 @@ struct OrderReport {
 
 // The check run on its own, for the names the list's files get in `folder`.
 OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed);
+
+// The answer of the check run on its own for a folder that is not on FAT or exFAT.
+inline constexpr char kNoWritingOrderText[] =
+    "The output folder is not on a FAT or exFAT file system, the file systems of sticks and "
+    "memory cards whose players play the files in the order they were written. Here there is "
+    "no order of writing to check.";
+
+// The check run on its own for a folder on `fileSystem`.
+OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed,
+                            FileSystemKind fileSystem);
 
 }  // namespace tunelot

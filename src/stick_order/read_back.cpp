@@ -31,7 +31,11 @@ class ReadBackWatch : public CopyWatch {
 
 }  // namespace
 
-void SystemReadBackDevice::DropCache(int fd) { posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
+// Reading without read-ahead: a check that reads some blocks reads only those.
+void SystemReadBackDevice::DropCache(int fd) {
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+}
 
 long SystemReadBackDevice::ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
   for (;;) {

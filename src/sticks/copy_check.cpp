@@ -1,28 +1,34 @@
 #include "sticks/copy_check.h"
 
-#include <filesystem>
+#include <map>
 #include <set>
-#include <system_error>
 
 #include "actions/copy_job.h"
-#include "platform/folder_listing.h"
+#include "actions/shown_name.h"
+#include "platform/folder_entries.h"
 #include "platform/path_style.h"
+#include "stick_order/stick_names.h"
 #include "sticks/cluster_math.h"
 #include "sticks/list_fit.h"
+#include "sticks/space_tally.h"
 
 namespace tunelot {
 namespace {
 
 constexpr std::size_t kNamesShown = 3;
 
-std::optional<std::uint64_t> ExistingFileSize(const std::string& path) {
-  // The system would read the path only up to a NUL and size another file.
-  if (path.find('\0') != std::string::npos) return std::nullopt;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  return size;
+// The files and links of the output folder by their keys under `rules`, with the sizes of
+// the files; folders are left out. Empty when it cannot be read.
+std::map<std::string, std::uint64_t> PresentEntries(const std::string& outputPath,
+                                                    NameRules rules) {
+  std::map<std::string, std::uint64_t> present;
+  std::string error;
+  const auto entries = ReadDiskEntries(CopyTargetFolder(outputPath), error);
+  if (!entries) return present;
+  for (const DiskEntry& entry : *entries) {
+    if (!entry.isFolder) present.emplace(StickNameKey(entry.name, rules), entry.size);
+  }
+  return present;
 }
 
 const char* FatName(FileSystemKind kind) {
@@ -46,7 +52,7 @@ std::optional<std::string> TooLargeText(const std::vector<SizedFile>& files, Fil
   std::string text = std::string("A file on ") + FatName(kind) +
                      " must be smaller than 4 GB, so these files will not be copied: ";
   for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
-    text += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+    text += (i == 0 ? "\"" : ", \"") + ShownName(names[i]) + "\"";
   }
   if (names.size() > kNamesShown) {
     text += " and " + std::to_string(names.size() - kNamesShown) + " more";
@@ -69,14 +75,20 @@ std::optional<std::string> RootEntriesText(const std::vector<SizedFile>& files,
   if (!volume.isVolumeRoot || (kind != FileSystemKind::Fat12 && kind != FileSystemKind::Fat16)) {
     return std::nullopt;
   }
+  const NameRules rules = NameRulesOf(kind);
   std::set<std::string> present;
-  if (const std::optional<OpenFolder> folder = OpenFolder::Open(outputPath)) {
-    for (const FolderEntry& entry : folder->ReadEntries()) present.insert(entry.name);
+  std::set<std::string> presentKeys;
+  std::string error;
+  if (const auto entries = ReadDiskEntries(CopyTargetFolder(outputPath), error)) {
+    for (const DiskEntry& entry : *entries) {
+      present.insert(entry.name);
+      presentKeys.insert(StickNameKey(entry.name, rules));
+    }
   }
   std::set<std::string> added;
   for (const SizedFile& file : files) {
-    const std::string name = FileNamePart(file.path);
-    if (!present.contains(name)) added.insert(name);
+    const std::string name = file.StickName();
+    if (presentKeys.insert(StickNameKey(name, rules)).second) added.insert(name);
   }
   const std::uint64_t taken = SlotsOf(present, kind);
   const std::uint64_t needed = SlotsOf(added, kind);
@@ -90,43 +102,71 @@ std::optional<std::string> RootEntriesText(const std::vector<SizedFile>& files,
 
 }  // namespace
 
-std::uint64_t ReplacedBytes(const std::vector<std::string>& sources, const std::string& outputPath,
+std::vector<SizedFile> PlannedFiles(const std::vector<std::string>& sources,
+                                    const std::vector<std::string>& targetNames,
+                                    const StickContent& content) {
+  std::vector<SizedFile> files;
+  files.reserve(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    files.push_back({sources[i], content.SizeOf(sources[i]).value_or(0), targetNames.at(i)});
+  }
+  return files;
+}
+
+std::uint64_t ReplacedBytes(const std::vector<SizedFile>& files, const std::string& outputPath,
                             const VolumeSpace& volume) {
-  const std::string folder = CopyTargetFolder(outputPath);
-  std::set<std::string> names;
+  const NameRules rules = NameRulesOf(volume.fileSystem);
+  std::map<std::string, std::uint64_t> present = PresentEntries(outputPath, rules);
   std::uint64_t bytes = 0;
-  for (const std::string& source : sources) {
-    const std::string name = FileNamePart(source);
-    if (!names.insert(name).second) continue;
-    if (const auto size = ExistingFileSize(CopyTargetPath(folder, source))) {
-      bytes = SaturatingAdd(bytes, ClusterRoundedSize(*size, volume.clusterSize));
-    }
+  for (const SizedFile& file : files) {
+    // Each present file is written over once, however often the list names it.
+    const auto found = present.find(StickNameKey(file.StickName(), rules));
+    if (found == present.end()) continue;
+    bytes = SaturatingAdd(bytes, ClusterRoundedSize(found->second, volume.clusterSize));
+    present.erase(found);
   }
   return bytes;
 }
 
-ListFit ListFitOfCopy(const std::vector<std::string>& sources, const std::string& outputPath,
+ListFit ListFitOfCopy(const std::vector<SizedFile>& files, const std::string& outputPath,
                       const VolumeSpace& volume) {
-  return FitOnVolume(SizedFiles(sources), volume, ReplacedBytes(sources, outputPath, volume));
+  return FitOnVolume(files, volume, ReplacedBytes(files, outputPath, volume));
 }
 
-std::optional<std::string> CopyQuestion(const std::vector<std::string>& sources,
+std::optional<std::string> CopyQuestion(const std::vector<SizedFile>& files,
                                         const std::string& outputPath, const VolumeSpace& volume,
                                         const NumberSeparators& separators) {
   // A volume that could not be queried says nothing about what fits: the copy reports.
   if (volume.free < 0) return std::nullopt;
-  const std::vector<SizedFile> files = SizedFiles(sources);
-  const ListFit fit = FitOnVolume(files, volume, ReplacedBytes(sources, outputPath, volume));
+  std::optional<std::string> misfit;
+  if (IsSizeKnown(volume)) {
+    misfit = MisfitText(ListFitOfCopy(files, outputPath, volume), files, separators);
+  }
   std::vector<std::string> problems;
-  for (const auto& problem :
-       {MisfitText(fit, files, separators), TooLargeText(files, volume.fileSystem),
-        RootEntriesText(files, outputPath, volume)}) {
+  for (const auto& problem : {misfit, TooLargeText(files, volume.fileSystem),
+                              RootEntriesText(files, outputPath, volume)}) {
     if (problem) problems.push_back(*problem);
   }
   if (problems.empty()) return std::nullopt;
   std::string question;
   for (const std::string& problem : problems) question += problem + "\n\n";
   return question + "Copy anyway?";
+}
+
+std::optional<std::string> CopyQuestion(const std::vector<std::string>& sources,
+                                        const std::string& outputPath, const VolumeSpace& volume,
+                                        const NumberSeparators& separators) {
+  return CopyQuestion(SizedFiles(sources), outputPath, volume, separators);
+}
+
+ListFit ListFitOfCopy(const std::vector<std::string>& sources, const std::string& outputPath,
+                      const VolumeSpace& volume) {
+  return ListFitOfCopy(SizedFiles(sources), outputPath, volume);
+}
+
+std::uint64_t ReplacedBytes(const std::vector<std::string>& sources, const std::string& outputPath,
+                            const VolumeSpace& volume) {
+  return ReplacedBytes(SizedFiles(sources), outputPath, volume);
 }
 
 }  // namespace tunelot

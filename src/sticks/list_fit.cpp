@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "actions/shown_name.h"
 #include "platform/file_size.h"
 #include "platform/path_style.h"
 #include "sticks/cluster_math.h"
@@ -65,6 +66,8 @@ Amounts InOneUnit(std::uint64_t part, std::uint64_t whole, PartRounding rounding
 
 }  // namespace
 
+std::string SizedFile::StickName() const { return name.empty() ? FileNamePart(path) : name; }
+
 std::vector<SizedFile> SizedFiles(const std::vector<std::string>& paths) {
   std::vector<SizedFile> files;
   files.reserve(paths.size());
@@ -87,7 +90,7 @@ ListFit FitOnVolume(const std::vector<SizedFile>& files, const VolumeSpace& volu
   SpaceTally copied(volume);
   ListFit fit;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string name = FileNamePart(files[i].path);
+    const std::string name = files[i].StickName();
     whole.Add(name, files[i].size);
     if (copied.NeededWith(name, files[i].size) <= room) {
       copied.Add(name, files[i].size);
@@ -115,7 +118,7 @@ std::optional<std::string> MisfitText(const ListFit& fit, const std::vector<Size
   return amounts.part + " of " + amounts.whole + " " + amounts.unit +
          " of your list do not fit into the free space of the output folder, from file " +
          std::to_string(index + 1) + " of " + std::to_string(files.size()) + " on (\"" +
-         files[index].path + "\").";
+         ShownName(files[index].path) + "\").";
 }
 
 }  // namespace tunelot

@@ -14,6 +14,10 @@ namespace tunelot {
 struct SizedFile {
   std::string path;
   std::uint64_t size = 0;
+  // Its name on the stick; empty for the path's own file name.
+  std::string name{};
+
+  std::string StickName() const;
 };
 
 // The files with their sizes. A file whose size cannot be read counts as empty: the copy

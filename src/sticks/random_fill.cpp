@@ -46,12 +46,18 @@ void PickUntilFull(const FileList& input, const VolumeSpace& volume, SpaceTally 
 }  // namespace
 
 std::string FreeSpaceLabelText(const VolumeSpace& space, const NumberSeparators& separators) {
+  if (space.free >= 0 && !IsSizeKnown(space)) return kUnknownSizeLabel;
   return FormatSize(static_cast<double>(space.free), separators) + " free (" +
          FormatSize(static_cast<double>(space.total), separators) + " total)";
 }
 
 std::string FreeSpaceLabelText(const VolumeSpace& space) {
   return FreeSpaceLabelText(space, UserNumberSeparators());
+}
+
+std::optional<std::string> RandomFillRefusal(const VolumeSpace& volume) {
+  if (volume.free >= 0 && !IsSizeKnown(volume)) return kUnknownFreeSpaceMessage;
+  return std::nullopt;
 }
 
 RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,

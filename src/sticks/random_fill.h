@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,21 @@ namespace tunelot {
 inline constexpr char kNoOutputPathMessage[] =
     "You must to select the output path in order to use this feature.";
 
-// The free-space label: "<free> free (<total> total)" in size texts.
+// The free-space label: "<free> free (<total> total)" in size texts, or that the volume
+// does not tell its size.
 std::string FreeSpaceLabelText(const VolumeSpace& space, const NumberSeparators& separators);
 std::string FreeSpaceLabelText(const VolumeSpace& space);
+
+inline constexpr char kUnknownSizeLabel[] =
+    "Free space unknown: the file system does not report its size";
+
+inline constexpr char kUnknownFreeSpaceMessage[] =
+    "Randomize Selection cannot know the free space of the output path: its file system does "
+    "not report a size. Choose a folder on the stick as the output path instead.";
+
+// What Random Fill says instead of drawing for the output path's volume; nullopt when it
+// can draw.
+std::optional<std::string> RandomFillRefusal(const VolumeSpace& volume);
 
 // Random Fill: random input entries whose sizes, added to those of the output list's
 // files, stay below the free space of the output path's volume, each size counted as the

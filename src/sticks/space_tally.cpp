@@ -31,4 +31,8 @@ std::uint64_t AvailableBytes(const VolumeSpace& volume) {
   return volume.free < 0 ? 0 : static_cast<std::uint64_t>(volume.free);
 }
 
+bool IsSizeKnown(const VolumeSpace& volume) {
+  return volume.free >= 0 && (volume.free > 0 || volume.total > 0);
+}
+
 }  // namespace tunelot

@@ -33,4 +33,8 @@ class SpaceTally {
 // The free bytes of a volume as a count; none for a volume that could not be queried.
 std::uint64_t AvailableBytes(const VolumeSpace& volume);
 
+// Whether the volume told its size. Some FUSE drivers and network file systems report no
+// blocks at all, neither free nor in all, which says nothing about their free space.
+bool IsSizeKnown(const VolumeSpace& volume);
+
 }  // namespace tunelot

@@ -23,6 +23,10 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
+constexpr char kRenamedNote[] =
+    "\r\n\r\n1 song(s) would have had the name of an earlier song of the list on the stick, so "
+    "they were copied under a name of their own:\r\n";
+
 // Records every call in order; copies of the named sources and the folder flush can fail.
 class RecordingCopier : public FileCopier {
  public:
@@ -124,7 +128,7 @@ TEST(CopyTextsTest, LabelTexts) {
 
 TEST(CopyTextsTest, EndMessages) {
   struct Case {
-    std::vector<std::string> failed;
+    std::vector<FailedCopy> failed;
     std::size_t count;
     CopyEndMessage message;
   };
@@ -132,10 +136,15 @@ TEST(CopyTextsTest, EndMessages) {
       {{}, 3, {false, "Copy completed. 3 file(s) copied."}},
       {{}, 0, {false, "Copy completed. 0 file(s) copied."}},
       {{}, 12345, {false, "Copy completed. 12345 file(s) copied."}},
-      {{"E:\\Music\\a.mp3", "E:\\Music\\b.mp3"},
+      {{{"E:\\Music\\a.mp3", ""}, {"E:\\Music\\b.mp3", ""}},
        3,
        {true, "Error File(s): \r\nE:\\Music\\a.mp3\r\nE:\\Music\\b.mp3\r\n"}},
-      {{"E:\\a.mp3", "E:\\a.mp3"}, 2, {true, "Error File(s): \r\nE:\\a.mp3\r\nE:\\a.mp3\r\n"}},
+      {{{"E:\\a.mp3", ""}, {"E:\\a.mp3", ""}},
+       2,
+       {true, "Error File(s): \r\nE:\\a.mp3\r\nE:\\a.mp3\r\n"}},
+      {{{"/s/a.mp3", "the stick is full"}, {"/s/b\nc.mp3", ""}},
+       0,
+       {true, "Error File(s): \r\n/s/a.mp3 (the stick is full)\r\n/s/b\u240ac.mp3\r\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message.text);
@@ -169,7 +178,9 @@ TEST(CopyJobTest, FailedCopiesListedInCopyOrderWithRepetitions) {
   EXPECT_EQ(job.Finish(copier),
             (CopyEndMessage{true,
                             "Error File(s): \r\nE:\\Music\\x.mp3\r\nE:\\Music\\y.mp3\r\n"
-                            "E:\\Music\\x.mp3\r\n"}));
+                            "E:\\Music\\x (2).mp3\r\n\r\n\r\n1 song(s) would have had the name of "
+                            "an earlier song of the list on the stick, so they were copied under a "
+                            "name of their own:\r\n\"x.mp3\" as \"x (2).mp3\"\r\n"}));
   EXPECT_EQ(copier.calls.back(), "flush E:\\Music\\");
 }
 
@@ -336,12 +347,18 @@ TEST_F(RealCopyJobTest, CopiesEveryFileByteForByte) {
   }
 }
 
-TEST_F(RealCopyJobTest, LaterFileOfTheSameNameWinsAndBothCount) {
+// A later song of the same name would overwrite the earlier one's copy.
+TEST_F(RealCopyJobTest, LaterFileOfTheSameNameGetsANameOfItsOwnAndBothAreKept) {
   const std::vector<std::string> sources = {Song("one/same.mp3"), Song("two/same.mp3")};
   std::filesystem::create_directory(dir / "out");
   EXPECT_EQ(RunCopyJob(sources, dir / "out/", copier),
-            (CopyEndMessage{false, "Copy completed. 2 file(s) copied."}));
-  EXPECT_EQ(ReadFile(dir / "out/same.mp3"), ReadFile(sources[1]));
+            (CopyEndMessage{false,
+                            "Copy completed. 2 file(s) copied.\r\n\r\n1 song(s) would have had "
+                            "the name of an earlier song of the list on the stick, so they were "
+                            "copied under a name of their own:\r\n\"same.mp3\" as \"same "
+                            "(2).mp3\"\r\n"}));
+  EXPECT_EQ(ReadFile(dir / "out/same.mp3"), ReadFile(sources[0]));
+  EXPECT_EQ(ReadFile(dir / "out/same (2).mp3"), ReadFile(sources[1]));
 }
 
 TEST_F(RealCopyJobTest, ReplacesExistingTarget) {
@@ -365,7 +382,8 @@ TEST_F(RealCopyJobTest, UnusableOutputFolderFailsEveryTargetInOrder) {
     SCOPED_TRACE(output);
     EXPECT_EQ(RunCopyJob(sources, output, copier),
               (CopyEndMessage{true, "Error File(s): \r\n" + output + "/b.mp3\r\n" + output +
-                                        "/a.mp3\r\n" + output + "/b.mp3\r\n"}));
+                                        "/a.mp3\r\n" + output + "/b (2).mp3\r\n" + kRenamedNote +
+                                        "\"b.mp3\" as \"b (2).mp3\"\r\n"}));
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_EQ(ReadFile(dir / "file.txt"), "plain");

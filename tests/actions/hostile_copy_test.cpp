@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "actions/copy_job.h"
+#include "actions/shown_name.h"
 #include "lists/folder_scan.h"
 #include "platform/file_copy.h"
 #include "support/temp_dir.h"
@@ -51,9 +52,10 @@ std::string SongBytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+// Names as messages show them: a NUL as its visible picture.
 std::string ErrorText(const std::vector<std::string>& targets) {
   std::string text = "Error File(s): \r\n";
-  for (const std::string& target : targets) text += target + "\r\n";
+  for (const std::string& target : targets) text += ShownName(target) + "\r\n";
   return text;
 }
 

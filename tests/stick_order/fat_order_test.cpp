@@ -145,5 +145,23 @@ TEST_F(FatOrderTest, CopiesKeepTheirSourcesTimesToTheTwoSecondStep) {
   EXPECT_EQ(info.st_mtim.tv_sec, 1'500'000'002);
 }
 
+// FAT takes "Song.mp3" for "SONG.mp3" and writes over it, keeping the old spelling: that
+// file is the one replaced, not one in the way, and the order holds.
+TEST_F(FatOrderTest, ANameDifferingOnlyInCaseIsTheFileReplacedAndKeepsTheOrder) {
+  Prepare({"SONG.mp3"}, {});
+  const std::vector<std::string> sources = Songs({"Song.mp3"});
+  EXPECT_FALSE(
+      FolderEmptying::Prepare(Music(), sources, {"Song.mp3"}, NameRules::Caseless).Question());
+  CopySettings onFat;
+  onFat.fileSystem = FileSystemKind::Fat32;
+  SystemStickWriter writer;
+  CopyJob copy(sources, Music(), onFat);
+  copy.CopyOne(0, writer);
+  EXPECT_EQ(copy.Finish(writer).text, "Copy completed. 1 file(s) copied.");
+  EXPECT_EQ(StickOrderProblem(Music(), copy.CopiedNames(), FileSystemKind::Fat32), std::nullopt);
+  EXPECT_EQ(DiskOrder(), (Names{"SONG.mp3"}));
+  EXPECT_EQ(fat.FileBytes("MUSIC/SONG.mp3"), ReadFile(sources[0]));
+}
+
 }  // namespace
 }  // namespace tunelot

@@ -83,5 +83,43 @@ TEST(OrderKeptTextTest, GivesTheCount) {
             "The 3 file(s) of the output list stand in list order in the output folder.");
 }
 
+// On FAT a copy written over "SONG.mp3" keeps the old spelling for "Song.mp3".
+TEST(FindOrderFaultTest, NamesCompareByTheSticksRules) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(
+      FindOrderFault(Names{"SONG.mp3", "b.mp3"}, Names{"Song.mp3", "B.MP3"}, NameRules::Caseless),
+      std::nullopt);
+  EXPECT_EQ(
+      FindOrderFault(Names{"B.mp3", "song.mp3"}, Names{"Song.mp3", "b.mp3"}, NameRules::Caseless),
+      (OrderFault{"B.mp3", "Song.mp3"}));
+  EXPECT_EQ(FindOrderFault(Names{"a.mp3", "A.MP3"}, Names{"a.mp3", "A.mp3"}, NameRules::Caseless),
+            std::nullopt);
+  EXPECT_EQ(FindOrderFault(Names{"SONG.mp3"}, Names{"Song.mp3"}), (OrderFault{"", "Song.mp3"}));
+}
+
+TEST(OrderFaultTextTest, ShowsLineBreaksInNamesAsMarks) {
+  EXPECT_NE(OrderFaultText({"a\nb.mp3", "c.mp3"}).find("\"a\u240ab.mp3\" stands"),
+            std::string::npos);
+}
+
+// Only where players play the files in the order they were written does the order say
+// anything; on other file systems copying again cannot change what the player does.
+TEST(StickOrderProblemTest, SpeaksOnlyOnFatAndExFat) {
+  TempDir dir;
+  WriteFile(dir / "out/b.mp3", "b");
+  const std::vector<std::string> listed = {"a.mp3", "b.mp3"};
+  EXPECT_EQ(StickOrderProblem(dir / "out", listed, FileSystemKind::Other), std::nullopt);
+  EXPECT_EQ(StickOrderProblem(dir / "out", listed, FileSystemKind::Fat32),
+            OrderFaultText({"b.mp3", "a.mp3"}));
+  EXPECT_EQ(StickOrderProblem(dir / "out", listed, FileSystemKind::ExFat),
+            OrderFaultText({"b.mp3", "a.mp3"}));
+  EXPECT_EQ(CheckStickOrder(dir / "out", listed, FileSystemKind::Other),
+            (OrderReport{false, kNoWritingOrderText}));
+  EXPECT_EQ(CheckStickOrder(dir / "out", {"B.MP3"}, FileSystemKind::Fat16),
+            (OrderReport{true, OrderKeptText(1)}));
+  EXPECT_EQ(CheckStickOrder(dir / "out", {}, FileSystemKind::Other),
+            (OrderReport{false, "The output list holds no files to check."}));
+}
+
 }  // namespace
 }  // namespace tunelot

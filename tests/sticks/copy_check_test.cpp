@@ -115,5 +115,58 @@ TEST(CopyQuestionTest, PutsEveryProblemIntoOneQuestion) {
   EXPECT_TRUE(question->ends_with("\n\nCopy anyway?"));
 }
 
+// Numbered copies do not write over a same-named file: "2 Big song 02.mp3" is another name.
+TEST(CopyQuestionTest, OnlyFilesOfTheNamesTheCopyReallyWritesGiveTheirSpaceBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> targets;
+    FileSystemKind kind;
+    std::uint64_t replaced;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"plain names", {"a.mp3", "Big song 02.mp3"}, FileSystemKind::Fat32, 4 * 512, false},
+      {"numbered names", {"1 a.mp3", "2 Big song 02.mp3"}, FileSystemKind::Fat32, 0, true},
+      {"other letter case on FAT",
+       {"a.mp3", "BIG SONG 02.MP3"},
+       FileSystemKind::Fat32,
+       4 * 512,
+       false},
+      {"other letter case on Linux", {"a.mp3", "BIG SONG 02.MP3"}, FileSystemKind::Other, 0, true},
+      {"named twice",
+       {"Big song 02.mp3", "Big song 02.mp3"},
+       FileSystemKind::Other,
+       4 * 512,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    WriteFile(f.output + "/Big song 02.mp3", std::string(4 * 512, 'o'));
+    const std::vector<std::string> sources = {f.Song("a.mp3", 100),
+                                              f.Song("Big song 02.mp3", 2000)};
+    const std::vector<SizedFile> files = PlannedFiles(sources, c.targets, StickContent());
+    EXPECT_EQ(files[1].size, 2000u);
+    EXPECT_EQ(files[1].StickName(), c.targets[1]);
+    // The names fit in one directory cluster; the old file's four clusters are all that is free.
+    VolumeSpace volume = Volume(4 * 512, 512, c.kind);
+    EXPECT_EQ(ReplacedBytes(files, f.output, volume), c.replaced);
+    const auto question = CopyQuestion(files, f.output, volume, {});
+    EXPECT_EQ(question.has_value(), c.asks) << question.value_or("");
+  }
+}
+
+// Some FUSE drivers and network file systems report no blocks at all.
+TEST(CopyQuestionTest, AVolumeWithoutASizeIsNotAskedAboutWhatFits) {
+  Folders f;
+  const std::vector<std::string> sources = {f.Song("a.mp3", 100000)};
+  VolumeSpace unknown = Volume(0, 1, FileSystemKind::Other);
+  unknown.total = 0;
+  EXPECT_EQ(CopyQuestion(sources, f.output, unknown, {}), std::nullopt);
+  VolumeSpace full = unknown;
+  full.total = 1 << 20;
+  EXPECT_TRUE(CopyQuestion(sources, f.output, full, {}));
+}
+
 }  // namespace
 }  // namespace tunelot

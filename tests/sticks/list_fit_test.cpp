@@ -57,6 +57,27 @@ TEST(FitOnVolumeTest, CountsAsTheStickCountsAndNamesTheFirstFileThatDoesNotFit) 
             "file 11 of 11 on (\"/music/s10.mp3\").");
 }
 
+TEST(FitOnVolumeTest, TheFirstFileThatDoesNotFitShowsItsLineBreakAsAMark) {
+  const std::vector<SizedFile> files = {{"/music/two\nlines.mp3", 100000}};
+  const ListFit fit = FitOnVolume(files, Volume(1000, 512));
+  EXPECT_NE(MisfitText(fit, files, {})->find("(\"/music/two\u240alines.mp3\")"), std::string::npos);
+}
+
+// Directory entries are counted for the name on the stick: "0001 abcdefgh.mp3" takes a
+// long-name piece more than "abcdefgh.mp3", and eight of them a directory cluster more.
+TEST(FitOnVolumeTest, CountsTheNamesOnTheStick) {
+  std::vector<SizedFile> plain;
+  std::vector<SizedFile> numbered;
+  for (int i = 1; i <= 8; ++i) {
+    plain.push_back({"/music/" + std::to_string(i) + "/abcdefgh.mp3", 100});
+    numbered.push_back({plain.back().path, 100, "000" + std::to_string(i) + " abcdefgh.mp3"});
+  }
+  EXPECT_EQ(plain[0].StickName(), "abcdefgh.mp3");
+  EXPECT_EQ(numbered[0].StickName(), "0001 abcdefgh.mp3");
+  const VolumeSpace fat = Volume(1 << 20, 512, FileSystemKind::Fat32);
+  EXPECT_EQ(FitOnVolume(numbered, fat).listBytes, FitOnVolume(plain, fat).listBytes + 512);
+}
+
 TEST(FitOnVolumeTest, ALaterSmallerFileStillFits) {
   const std::vector<SizedFile> files = {{"a", 600}, {"b", 600}, {"c", 300}};
   const ListFit fit = FitOnVolume(files, Volume(1000, 100));

@@ -337,5 +337,19 @@ TEST(FreeSpaceLabelTextTest, JoinsTheSizeTexts) {
   }
 }
 
+// Some FUSE drivers and network file systems report no blocks at all.
+TEST(FreeSpaceLabelTextTest, AVolumeWithoutASizeSaysItIsUnknown) {
+  EXPECT_EQ(FreeSpaceLabelText({0, 0}, NumberSeparators{}),
+            "Free space unknown: the file system does not report its size");
+  EXPECT_EQ(FreeSpaceLabelText({0, 1}, NumberSeparators{}), "0.00 bytes free (1.00 bytes total)");
+}
+
+TEST(RandomFillRefusalTest, AVolumeWithoutASizeCannotBeFilled) {
+  EXPECT_EQ(RandomFillRefusal({0, 0}), std::string(kUnknownFreeSpaceMessage));
+  EXPECT_EQ(RandomFillRefusal({0, 4096}), std::nullopt);
+  EXPECT_EQ(RandomFillRefusal({100, 4096}), std::nullopt);
+  EXPECT_EQ(RandomFillRefusal({-1, -1}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tunelot
