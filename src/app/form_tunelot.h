@@ -29,6 +29,7 @@
 
 namespace tunelot {
 
+class CarCheckPart;
 class ListFitPart;
 class PlaylistsAndDropsPart;
 class StickListPart;
@@ -108,6 +109,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   ListFitPart& listFit() { return *listFit_; }
   StickOrderPart& stickOrder() { return *stickOrder_; }
   StickPlaylistPart& stickPlaylist() { return *stickPlaylist_; }
+  CarCheckPart& carCheck() { return *carCheck_; }
   StickListPart& stickList() { return *stickList_; }
   PlaylistsAndDropsPart& playlistsAndDrops() { return *playlistsAndDrops_; }
 
@@ -258,6 +260,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   std::unique_ptr<ListFitPart> listFit_;
   std::unique_ptr<StickOrderPart> stickOrder_;
   std::unique_ptr<StickPlaylistPart> stickPlaylist_;
+  std::unique_ptr<CarCheckPart> carCheck_;
   std::unique_ptr<StickListPart> stickList_;
   std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
 };

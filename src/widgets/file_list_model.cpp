@@ -1,5 +1,8 @@
 #include "widgets/file_list_model.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "widgets/qt_text.h"
 
 namespace tunelot {
@@ -22,10 +25,14 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  if (!index.isValid()) return {};
   const std::size_t row = static_cast<std::size_t>(index.row());
   if (row >= list_.Count()) return {};
   const Entry& entry = list_.At(row);
+  if (index.column() == 0 && role != Qt::DisplayRole && !marks_.empty()) {
+    return MarkData(entry, role);
+  }
+  if (role != Qt::DisplayRole) return {};
   if (index.column() == 0) return ToQt(entry.path);
   const std::size_t sub = static_cast<std::size_t>(index.column() - 1);
   return sub < entry.subItems.size() ? ToQt(entry.subItems[sub].text) : QString();
@@ -35,6 +42,28 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   if (section < 0 || static_cast<std::size_t>(section) >= list_.ColumnCount()) return {};
   return ToQt(list_.ColumnAt(static_cast<std::size_t>(section)).caption);
+}
+
+void FileListModel::SetMarks(std::unordered_map<std::string, std::string> marks) {
+  if (marks.empty() && marks_.empty()) return;
+  marks_ = std::move(marks);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+QVariant FileListModel::MarkData(const Entry& entry, int role) const {
+  const auto mark = marks_.find(entry.path);
+  if (mark == marks_.end()) return {};
+  switch (role) {
+    case Qt::DecorationRole:
+      return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      return ToQt(mark->second);
+    case Qt::AccessibleTextRole:
+      return ToQt(entry.path + ", " + mark->second);
+    default:
+      return {};
+  }
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
+#include <unordered_map>
 
 #include "lists/file_list.h"
 
@@ -26,6 +28,11 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // Marks the entries of these paths with a warning: an icon before the path, and the
+  // text in the tooltip and in what a screen reader reads of the path. Replaces the marks
+  // before; marks follow their path as the list changes.
+  void SetMarks(std::unordered_map<std::string, std::string> marks);
+
  signals:
   // The entries' selected flags or focus mark may differ from the view's.
   void listSelectionChanged();
@@ -39,8 +46,10 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
   void EntriesReordered() override;
   void SelectionChanged() override;
   void ColumnsChanged() override;
+  QVariant MarkData(const Entry& entry, int role) const;
 
   FileList& list_;
+  std::unordered_map<std::string, std::string> marks_;
   int shownColumns_;
 };
 
