@@ -29,6 +29,7 @@
 
 namespace tunelot {
 
+class CarCheckPart;
 class ListFitPart;
 class PlaylistsAndDropsPart;
 class SongsPart;
@@ -109,6 +110,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   ListFitPart& listFit() { return *listFit_; }
   StickOrderPart& stickOrder() { return *stickOrder_; }
   StickPlaylistPart& stickPlaylist() { return *stickPlaylist_; }
+  CarCheckPart& carCheck() { return *carCheck_; }
   StickListPart& stickList() { return *stickList_; }
   PlaylistsAndDropsPart& playlistsAndDrops() { return *playlistsAndDrops_; }
 
@@ -261,6 +263,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   std::unique_ptr<ListFitPart> listFit_;
   std::unique_ptr<StickOrderPart> stickOrder_;
   std::unique_ptr<StickPlaylistPart> stickPlaylist_;
+  std::unique_ptr<CarCheckPart> carCheck_;
   std::unique_ptr<StickListPart> stickList_;
   std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
   std::unique_ptr<SongsPart> songs_;

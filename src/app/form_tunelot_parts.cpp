@@ -1,4 +1,5 @@
 // The parts that bring what the window offers beyond its own controls and commands.
+#include "app/car_check_part.h"
 #include "app/form_tunelot.h"
 #include "app/list_fit_part.h"
 #include "app/playlists_and_drops_part.h"
@@ -14,6 +15,7 @@ void TFormTunelot::CreateParts() {
   listFit_ = std::make_unique<ListFitPart>(ContextForParts(nullptr), LabelSize);
   stickOrder_ = std::make_unique<StickOrderPart>(ContextForParts(Stick1));
   stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
+  carCheck_ = std::make_unique<CarCheckPart>(ContextForParts(Stick1));
   stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
   playlistsAndDrops_ = std::make_unique<PlaylistsAndDropsPart>(ContextForParts(nullptr));
   songs_ = std::make_unique<SongsPart>(ContextForParts(nullptr), Label2, Label3);
@@ -24,7 +26,7 @@ PartContext TFormTunelot::ContextForParts(QMenu* menu) {
 }
 
 std::vector<FormPart*> TFormTunelot::Parts() const {
-  return {listFit_.get(),   stickOrder_.get(),        stickPlaylist_.get(),
+  return {listFit_.get(),   stickOrder_.get(),        stickPlaylist_.get(), carCheck_.get(),
           stickList_.get(), playlistsAndDrops_.get(), songs_.get()};
 }
 

@@ -1,5 +1,8 @@
 #include "widgets/file_list_model.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "widgets/qt_text.h"
 
 namespace tunelot {
@@ -26,10 +29,14 @@ int FileListModel::DisplayColumnCount() const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  if (!index.isValid()) return {};
   const std::size_t row = static_cast<std::size_t>(index.row());
   if (row >= list_.Count()) return {};
   const Entry& entry = list_.At(row);
+  if (index.column() == 0 && role != Qt::DisplayRole && !marks_.empty()) {
+    return MarkData(entry, role);
+  }
+  if (role != Qt::DisplayRole) return {};
   if (index.column() >= shownColumns_) {
     return displayColumns_ != nullptr
                ? displayColumns_->Text(entry.path, index.column() - shownColumns_)
@@ -47,6 +54,28 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
   }
   if (section < 0 || static_cast<std::size_t>(section) >= list_.ColumnCount()) return {};
   return ToQt(list_.ColumnAt(static_cast<std::size_t>(section)).caption);
+}
+
+void FileListModel::SetMarks(std::unordered_map<std::string, std::string> marks) {
+  if (marks.empty() && marks_.empty()) return;
+  marks_ = std::move(marks);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+QVariant FileListModel::MarkData(const Entry& entry, int role) const {
+  const auto mark = marks_.find(entry.path);
+  if (mark == marks_.end()) return {};
+  switch (role) {
+    case Qt::DecorationRole:
+      return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      return ToQt(mark->second);
+    case Qt::AccessibleTextRole:
+      return ToQt(entry.path + ", " + mark->second);
+    default:
+      return {};
+  }
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

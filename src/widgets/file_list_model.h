@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
+#include <unordered_map>
 
 #include "lists/file_list.h"
 
@@ -47,6 +49,10 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
   // The columns of the list itself; those after them are display columns.
   int ListColumnCount() const { return shownColumns_; }
   const DisplayColumns* displayColumns() const { return displayColumns_; }
+  // Marks the entries of these paths with a warning: an icon before the path, and the
+  // text in the tooltip and in what a screen reader reads of the path. Replaces the marks
+  // before; marks follow their path as the list changes.
+  void SetMarks(std::unordered_map<std::string, std::string> marks);
 
  signals:
   // The entries' selected flags or focus mark may differ from the view's.
@@ -61,10 +67,12 @@ class FileListModel : public QAbstractTableModel, private FileListObserver {
   void EntriesReordered() override;
   void SelectionChanged() override;
   void ColumnsChanged() override;
+  QVariant MarkData(const Entry& entry, int role) const;
 
   int DisplayColumnCount() const;
 
   FileList& list_;
+  std::unordered_map<std::string, std::string> marks_;
   int shownColumns_;
   const DisplayColumns* displayColumns_ = nullptr;
 };

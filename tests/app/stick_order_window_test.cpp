@@ -62,7 +62,8 @@ class StickOrderWindowTest : public QObject {
     QCOMPARE(items,
              QStringList({"&Number the file names [x]", "&Date files in list order [x]", "",
                           "&Check order on the stick", "", "&Write a playlist on the stick [x]",
-                          "Playlist st&yle", "", "&Output to Stick", "&Remove Safely"}));
+                          "Playlist st&yle", "", "Car &player", "Check &songs for the car",
+                          "Car-s&afe copies [x]", "", "&Output to Stick", "&Remove Safely"}));
     QVERIFY(!form.stickOrder().NumberTheFileNames1->isChecked());
     QVERIFY(!form.stickOrder().DateFilesInListOrder1->isChecked());
   }
