@@ -30,6 +30,7 @@
 namespace tunelot {
 
 class ListFitPart;
+class LoudnessPart;
 class PlaylistsAndDropsPart;
 class StickListPart;
 class StickOrderPart;
@@ -259,6 +260,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   std::unique_ptr<StickOrderPart> stickOrder_;
   std::unique_ptr<StickPlaylistPart> stickPlaylist_;
   std::unique_ptr<StickListPart> stickList_;
+  std::unique_ptr<LoudnessPart> loudness_;
   std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
 };
 

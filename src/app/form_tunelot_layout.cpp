@@ -7,6 +7,7 @@
 
 #include "app/form_tunelot.h"
 #include "app/list_fit_part.h"
+#include "app/loudness_part.h"
 #include "app/playlists_and_drops_part.h"
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"

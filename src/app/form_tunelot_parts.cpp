@@ -1,6 +1,7 @@
 // The parts that bring what the window offers beyond its own controls and commands.
 #include "app/form_tunelot.h"
 #include "app/list_fit_part.h"
+#include "app/loudness_part.h"
 #include "app/playlists_and_drops_part.h"
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
@@ -14,6 +15,7 @@ void TFormTunelot::CreateParts() {
   stickOrder_ = std::make_unique<StickOrderPart>(ContextForParts(Stick1));
   stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
   stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
+  loudness_ = std::make_unique<LoudnessPart>(ContextForParts(Stick1));
   playlistsAndDrops_ = std::make_unique<PlaylistsAndDropsPart>(ContextForParts(nullptr));
 }
 
@@ -22,8 +24,8 @@ PartContext TFormTunelot::ContextForParts(QMenu* menu) {
 }
 
 std::vector<FormPart*> TFormTunelot::Parts() const {
-  return {listFit_.get(), stickOrder_.get(), stickPlaylist_.get(), stickList_.get(),
-          playlistsAndDrops_.get()};
+  return {listFit_.get(),   stickOrder_.get(), stickPlaylist_.get(),
+          stickList_.get(), loudness_.get(),   playlistsAndDrops_.get()};
 }
 
 }  // namespace tunelot

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/form_part.h"
+#include "loudness/loudness_measurement.h"
+#include "loudness/loudness_transform.h"
+
+namespace tunelot {
+
+// What evening out did to a list, for the end message.
+struct LoudnessCounts {
+  std::size_t evenedOut = 0;
+  std::size_t heldByPeak = 0;
+  std::size_t notMeasured = 0;
+};
+
+// The end message's line on evening out, e.g. "The loudness of 12 songs was evened out; 2
+// were held back by their peak, 1 could not be measured."
+std::string LoudnessEndLine(const LoudnessCounts& counts);
+
+// The measuring cache's file: songs.cache in the user's cache folder, shared with the song
+// columns, so that a song read once for either is not read again.
+std::string SongCacheFile();
+
+// Evens out the songs' loudness on the stick: the Stick menu's setting and its target, the
+// measuring of the output list before a copy, and the gain each copy gets. The sources are
+// never written; only the copies change, in whole global_gain steps.
+//
+// Measuring runs off the window's thread with its progress shown. Stopping it (Stop or Esc)
+// ends the copy before it starts: the user asked for an evened-out stick, and a stick
+// copied half evened would be neither what was asked nor what was there before.
+class LoudnessPart : public FormPart {
+ public:
+  explicit LoudnessPart(const PartContext& context);
+
+  QAction* EvenOutTheLoudness1;
+  QMenu* LoudnessTarget1;
+  // One for each of kLoudnessTargets, in that order.
+  std::vector<QAction*> targetItems;
+
+  bool EvenOut() const { return evenOut_; }
+  double TargetLufs() const { return targetLufs_; }
+  // The progress of the measuring while it runs; null otherwise.
+  QWidget* MeasuringProgress() const { return progress_; }
+
+  bool BeforeCopy(const std::string& outputPath) override;
+  void SetUpCopy(CopySetup& setup) override;
+  void EndOfCopy(const CopyJob& job, CopyEndMessage& end) override;
+
+ private:
+  void EvenOutTheLoudness1Click();
+  void TargetClick(double lufs);
+  void Save();
+  // Measures the songs (cached results first) off the window's thread; nullopt when the
+  // user stopped it.
+  std::optional<std::vector<LoudnessMeasurement>> MeasureShowingProgress(
+      const std::vector<std::string>& paths);
+  void Plan(const std::vector<std::string>& paths,
+            const std::vector<LoudnessMeasurement>& measurements);
+
+  bool evenOut_;
+  double targetLufs_;
+  QWidget* progress_ = nullptr;
+  std::shared_ptr<const LoudnessTransform> transform_;
+  LoudnessCounts counts_;
+};
+
+}  // namespace tunelot
