@@ -191,7 +191,7 @@ void LoudnessPart::Save() {
 
 bool LoudnessPart::BeforeCopy(const std::string&) {
   transform_.reset();
-  counts_ = {};
+  outcomes_.clear();
   if (!evenOut_) return true;
   const std::vector<std::string> paths = PathsOf(context_.outputView->list());
   if (paths.empty()) return true;
@@ -248,11 +248,11 @@ void LoudnessPart::Plan(const std::vector<std::string>& paths,
   std::unordered_map<std::string, int> steps;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!measurements[i].measured) {
-      ++counts_.notMeasured;
+      outcomes_.push_back(Outcome::kNotMeasured);
       continue;
     }
     const GainPlan plan = PlanGain(measurements[i], targetLufs_);
-    ++(plan.heldByPeak ? counts_.heldByPeak : counts_.evenedOut);
+    outcomes_.push_back(plan.heldByPeak ? Outcome::kHeldByPeak : Outcome::kEvenedOut);
     if (plan.steps != 0) steps[paths[i]] = plan.steps;
   }
   transform_ = std::make_shared<LoudnessTransform>(std::move(steps));
@@ -260,10 +260,32 @@ void LoudnessPart::Plan(const std::vector<std::string>& paths,
 
 void LoudnessPart::SetUpCopy(CopySetup&) {}
 
-void LoudnessPart::EndOfCopy(const CopyJob&, CopyEndMessage& end) {
+// Counts the songs that reached the stick, so that a stopped or failing job does not claim
+// songs it left out.
+void LoudnessPart::EndOfCopy(const CopyJob& job, CopyEndMessage& end) {
   if (!transform_) return;
-  end.text += "\n" + LoudnessEndLine(counts_);
+  const std::vector<std::string> names = job.TargetNames();
+  const std::vector<std::string> copied = job.CopiedNames();
+  LoudnessCounts counts;
+  std::size_t next = 0;  // copied names are a part of the target names, in the same order
+  for (std::size_t i = 0; i < names.size() && i < outcomes_.size() && next < copied.size(); ++i) {
+    if (names[i] != copied[next]) continue;
+    ++next;
+    switch (outcomes_[i]) {
+      case Outcome::kEvenedOut:
+        ++counts.evenedOut;
+        break;
+      case Outcome::kHeldByPeak:
+        ++counts.heldByPeak;
+        break;
+      case Outcome::kNotMeasured:
+        ++counts.notMeasured;
+        break;
+    }
+  }
   transform_.reset();
+  if (next == 0) return;
+  end.text += "\n" + LoudnessEndLine(counts);
 }
 
 }  // namespace tunelot

@@ -69,8 +69,11 @@ class LoudnessPart : public FormPart {
   bool evenOut_;
   double targetLufs_;
   QWidget* progress_ = nullptr;
+  enum class Outcome { kEvenedOut, kHeldByPeak, kNotMeasured };
+
   std::shared_ptr<const LoudnessTransform> transform_;
-  LoudnessCounts counts_;
+  // Each song's, in list order.
+  std::vector<Outcome> outcomes_;
 };
 
 }  // namespace tunelot

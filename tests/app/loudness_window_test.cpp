@@ -14,6 +14,7 @@
 #include "support/gui/form_fixture.h"
 #include "support/gui/paint_counter.h"
 #include "support/gui/qtest_main.h"
+#include "support/gui/watching_copier.h"
 #include "support/list_builders.h"
 #include "support/song_fixtures.h"
 #include "support/temp_dir.h"
@@ -27,7 +28,8 @@ QAction* Action(TFormTunelot& form, const char* name) { return form.findChild<QA
 // The window with the measuring cache in a folder of the test's own.
 struct LoudnessFixture {
   explicit LoudnessFixture(const QString& settingsFile = {})
-      : window(FormReplacements{.settingsFile = settingsFile}) {
+      : window(FormReplacements{.copier = &watcher, .settingsFile = settingsFile}) {
+    watcher.window = form.get();
     environment.Set("XDG_CACHE_HOME", cacheHome.path());
     window.space.space.free = window.space.space.total = std::int64_t{1} << 40;
   }
@@ -46,6 +48,7 @@ struct LoudnessFixture {
 
   ScopedEnvironment environment;
   TempDir cacheHome;
+  WatchingCopier watcher;
   TempDir work;
   FormFixture window;
   FakeDialogs& dialogs = window.dialogs;
@@ -200,6 +203,26 @@ class LoudnessWindowTest : public QObject {
     QCOMPARE(EndLineIn(fixture.dialogs.Log()), std::string());
     QCOMPARE(ReadFile(fixture.work / "stick/a.mp3"), ReadFile(song));
     QVERIFY(!std::filesystem::exists(SongCacheFile()));
+  }
+
+  // A job stopped after its first song counts only the song that reached the stick.
+  void StoppedJobCountsTheCopiedSongsOnly() {
+    LoudnessFixture fixture;
+    TempDir songs;
+    std::vector<std::string> paths;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+      paths.push_back(songs / name);
+      QVERIFY(MakeSong(paths.back(), {.peakDb = -30}));
+    }
+    fixture.Prepare(paths);
+    fixture.TurnOn();
+    int files = 0;
+    fixture.watcher.beforeFile = [&] {
+      if (++files == 1) QTest::mouseClick(fixture.form->BitBtnStop, Qt::LeftButton);
+    };
+    QTest::mouseClick(fixture.form->BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(EndLineIn(fixture.dialogs.Log()),
+             std::string("The loudness of 1 song was evened out."));
   }
 
   // Measured songs go into the shared cache, beside the records the song columns keep, and
