@@ -259,8 +259,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
   std::unique_ptr<ListFitPart> listFit_;
   std::unique_ptr<StickOrderPart> stickOrder_;
   std::unique_ptr<StickPlaylistPart> stickPlaylist_;
-  std::unique_ptr<StickListPart> stickList_;
   std::unique_ptr<LoudnessPart> loudness_;
+  std::unique_ptr<StickListPart> stickList_;
   std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
 };
 

@@ -14,8 +14,8 @@ void TFormTunelot::CreateParts() {
   listFit_ = std::make_unique<ListFitPart>(ContextForParts(nullptr), LabelSize);
   stickOrder_ = std::make_unique<StickOrderPart>(ContextForParts(Stick1));
   stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
-  stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
   loudness_ = std::make_unique<LoudnessPart>(ContextForParts(Stick1));
+  stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
   playlistsAndDrops_ = std::make_unique<PlaylistsAndDropsPart>(ContextForParts(nullptr));
 }
 

@@ -1,5 +1,6 @@
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/help_document.h"
 #include "app/loudness_part.h"
 #include "songs/file_stamp.h"
 #include "songs/song_cache.h"
@@ -116,8 +118,12 @@ class LoudnessWindowTest : public QObject {
                                  QString::fromUtf8("\u221218 LUFS (ReplayGain reference)"),
                                  QString::fromUtf8("\u221216 LUFS (louder)"),
                                  QString::fromUtf8("\u221214 LUFS (loudest)")}));
-    const auto* target = fixture.form->findChild<QMenu*>("LoudnessTarget1");
-    QCOMPARE(target->title().remove('&'), QString("Loudness target"));
+    auto* target = fixture.form->findChild<QMenu*>("LoudnessTarget1");
+    texts << target->title().remove('&');
+    QCOMPARE(texts.last(), QString("Loudness target"));
+    QTextDocument help;
+    help.setHtml(HelpDocumentHtml());
+    for (const QString& text : texts) QVERIFY2(help.toPlainText().contains(text), qPrintable(text));
   }
 
   void EndLineCountsWhatWasDone_data() {

@@ -62,7 +62,8 @@ class StickOrderWindowTest : public QObject {
     QCOMPARE(items,
              QStringList({"&Number the file names [x]", "&Date files in list order [x]", "",
                           "&Check order on the stick", "", "&Write a playlist on the stick [x]",
-                          "Playlist st&yle", "", "&Output to Stick", "&Remove Safely"}));
+                          "Playlist st&yle", "", "Even out the &loudness [x]", "Loudness tar&get",
+                          "", "&Output to Stick", "&Remove Safely"}));
     QVERIFY(!form.stickOrder().NumberTheFileNames1->isChecked());
     QVERIFY(!form.stickOrder().DateFilesInListOrder1->isChecked());
   }
