@@ -169,7 +169,6 @@ LoudnessPart::LoudnessPart(const PartContext& context)
     group->addAction(item);
     connect(item, &QAction::triggered, this,
             [this, lufs] { context_.host.RunHandler([this, lufs] { TargetClick(lufs); }); });
-    targetItems.push_back(item);
   }
 }
 
@@ -223,22 +222,15 @@ std::optional<std::vector<LoudnessMeasurement>> LoudnessPart::MeasureShowingProg
           [&] { dialog.setValue(static_cast<int>(measuring.cached + measuring.measured)); });
   tick.start(100);
   dialog.show();
-  progress_ = &dialog;
 
   const std::string cacheFile = SongCacheFile();
-  try {
-    context_.host.RunBusy([&] {
-      SongCache cache;
-      cache.Load(cacheFile);
-      TakeFromCache(paths, cache, measuring);
-      MeasureRest(paths, measuring, stop.get_token());
-      SaveMeasured(cacheFile, paths, measuring);
-    });
-  } catch (...) {
-    progress_ = nullptr;
-    throw;
-  }
-  progress_ = nullptr;
+  context_.host.RunBusy([&] {
+    SongCache cache;
+    cache.Load(cacheFile);
+    TakeFromCache(paths, cache, measuring);
+    MeasureRest(paths, measuring, stop.get_token());
+    SaveMeasured(cacheFile, paths, measuring);
+  });
   if (stop.stop_requested()) return std::nullopt;
   return std::move(measuring.results);
 }
@@ -257,8 +249,6 @@ void LoudnessPart::Plan(const std::vector<std::string>& paths,
   }
   transform_ = std::make_shared<LoudnessTransform>(std::move(steps));
 }
-
-void LoudnessPart::SetUpCopy(CopySetup&) {}
 
 // Counts the songs that reached the stick, so that a stopped or failing job does not claim
 // songs it left out.

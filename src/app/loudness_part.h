@@ -34,7 +34,7 @@ std::string SongCacheFile();
 // measuring of the output list before a copy, and the gain each copy gets. The sources are
 // never written; only the copies change, in whole global_gain steps.
 //
-// Measuring runs off the window's thread with its progress shown. Stopping it (Stop or Esc)
+// Measuring runs off the window's thread with its progress shown. Stopping it (its Stop or Esc)
 // ends the copy before it starts: the user asked for an evened-out stick, and a stick
 // copied half evened would be neither what was asked nor what was there before.
 class LoudnessPart : public FormPart {
@@ -43,16 +43,8 @@ class LoudnessPart : public FormPart {
 
   QAction* EvenOutTheLoudness1;
   QMenu* LoudnessTarget1;
-  // One for each of kLoudnessTargets, in that order.
-  std::vector<QAction*> targetItems;
-
-  bool EvenOut() const { return evenOut_; }
-  double TargetLufs() const { return targetLufs_; }
-  // The progress of the measuring while it runs; null otherwise.
-  QWidget* MeasuringProgress() const { return progress_; }
 
   bool BeforeCopy(const std::string& outputPath) override;
-  void SetUpCopy(CopySetup& setup) override;
   void EndOfCopy(const CopyJob& job, CopyEndMessage& end) override;
 
  private:
@@ -66,11 +58,11 @@ class LoudnessPart : public FormPart {
   void Plan(const std::vector<std::string>& paths,
             const std::vector<LoudnessMeasurement>& measurements);
 
-  bool evenOut_;
-  double targetLufs_;
-  QWidget* progress_ = nullptr;
   enum class Outcome { kEvenedOut, kHeldByPeak, kNotMeasured };
 
+  bool evenOut_;
+  double targetLufs_;
+  // The copy's gain for each song, planned before it; none when it is off.
   std::shared_ptr<const LoudnessTransform> transform_;
   // Each song's, in list order.
   std::vector<Outcome> outcomes_;
