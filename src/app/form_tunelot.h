@@ -31,6 +31,7 @@ namespace tunelot {
 
 class CarCheckPart;
 class ListFitPart;
+class LoudnessPart;
 class PlaylistsAndDropsPart;
 class SongsPart;
 class StickListPart;
@@ -264,6 +265,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   std::unique_ptr<StickOrderPart> stickOrder_;
   std::unique_ptr<StickPlaylistPart> stickPlaylist_;
   std::unique_ptr<CarCheckPart> carCheck_;
+  std::unique_ptr<LoudnessPart> loudness_;
   std::unique_ptr<StickListPart> stickList_;
   std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
   std::unique_ptr<SongsPart> songs_;

@@ -8,6 +8,7 @@
 #include "app/form_tunelot.h"
 #include "app/car_check_part.h"
 #include "app/list_fit_part.h"
+#include "app/loudness_part.h"
 #include "app/playlists_and_drops_part.h"
 #include "app/songs_part.h"
 #include "app/stick_list_part.h"

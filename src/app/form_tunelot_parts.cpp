@@ -2,6 +2,7 @@
 #include "app/car_check_part.h"
 #include "app/form_tunelot.h"
 #include "app/list_fit_part.h"
+#include "app/loudness_part.h"
 #include "app/playlists_and_drops_part.h"
 #include "app/songs_part.h"
 #include "app/stick_list_part.h"
@@ -16,6 +17,7 @@ void TFormTunelot::CreateParts() {
   stickOrder_ = std::make_unique<StickOrderPart>(ContextForParts(Stick1));
   stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
   carCheck_ = std::make_unique<CarCheckPart>(ContextForParts(Stick1));
+  loudness_ = std::make_unique<LoudnessPart>(ContextForParts(Stick1));
   stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
   playlistsAndDrops_ = std::make_unique<PlaylistsAndDropsPart>(ContextForParts(nullptr));
   songs_ = std::make_unique<SongsPart>(ContextForParts(nullptr), Label2, Label3);
@@ -27,7 +29,7 @@ PartContext TFormTunelot::ContextForParts(QMenu* menu) {
 
 std::vector<FormPart*> TFormTunelot::Parts() const {
   return {listFit_.get(),   stickOrder_.get(),        stickPlaylist_.get(), carCheck_.get(),
-          stickList_.get(), playlistsAndDrops_.get(), songs_.get()};
+          loudness_.get(),  stickList_.get(), playlistsAndDrops_.get(), songs_.get()};
 }
 
 }  // namespace tunelot

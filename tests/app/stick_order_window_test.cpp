@@ -63,7 +63,8 @@ class StickOrderWindowTest : public QObject {
              QStringList({"&Number the file names [x]", "&Date files in list order [x]", "",
                           "&Check order on the stick", "", "&Write a playlist on the stick [x]",
                           "Playlist st&yle", "", "Car &player", "Check &songs for the car",
-                          "Car-s&afe copies [x]", "", "&Output to Stick", "&Remove Safely"}));
+                          "Car-s&afe copies [x]", "", "Even out the &loudness [x]",
+                          "Loudness tar&get", "", "&Output to Stick", "&Remove Safely"}));
     QVERIFY(!form.stickOrder().NumberTheFileNames1->isChecked());
     QVERIFY(!form.stickOrder().DateFilesInListOrder1->isChecked());
   }
