@@ -6,6 +6,7 @@
 #include "actions/copy_job.h"
 #include "app/settings_store.h"
 #include "app/stick_order_part.h"
+#include "car_check/car_safe_copy.h"
 #include "car_check/volume_check.h"
 #include "lists/file_list.h"
 #include "lists/text_rules.h"
@@ -149,5 +150,11 @@ void CarCheckPart::MarkSkippedSongs(const CarCheckRequest& request, const CarChe
 }
 
 void CarCheckPart::ClearMarks() { ModelOf(context_.outputView).SetMarks({}); }
+
+void CarCheckPart::SetUpCopy(CopySetup& setup) {
+  if (setting_.carSafeCopies) {
+    setup.content->Add(std::make_shared<CarSafeTransform>(setting_.profile, reader_));
+  }
+}
 
 }  // namespace tunelot

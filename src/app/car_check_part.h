@@ -39,6 +39,8 @@ class CarCheckPart : public FormPart {
   // for a car player the user chose: "Any MP3 player" names no car, and a user who never
   // chose one copies as before; the command checks against it all the same.
   bool BeforeCopy(const std::string& outputPath) override;
+  // With "Car-safe copies" on, the copies leave out what the chosen player stumbles on.
+  void SetUpCopy(CopySetup& setup) override;
 
  private:
   struct Outcome {

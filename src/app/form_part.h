@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "actions/stick_content.h"
 #include "app/form_services.h"
 #include "stick_order/target_naming.h"
 
@@ -56,6 +58,8 @@ struct PartContext {
 // What the parts set up for a copy before the job starts.
 struct CopySetup {
   CopyNaming naming;
+  // What the stick holds of each song; parts add their steps in the order they were made.
+  std::shared_ptr<StickContent> content = std::make_shared<StickContent>();
 };
 
 // A feature of the main window beyond its own controls and commands. The form makes each

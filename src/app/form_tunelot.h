@@ -235,7 +235,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   void PrintList(const FileList& list, const QString& emptyMessage);
   void AddToInputList(std::vector<std::string> found) override;
   QPushButton* CreateStopButton(QWidget* client);
-  CopyEndMessage CopyShowingProgress(CopyJob& job);
+  CopyEndMessage CopyShowingProgress(CopyJob& job, FileCopier& copier);
   void ShowCopyProgress(const CopyJob& job);
   void HideCopyProgress();
   void ShowCopyEndMessage(const CopyEndMessage& end);

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <thread>
 
+#include "actions/content_copier.h"
 #include "actions/copy_job.h"
 #include "app/form_tunelot.h"
 #include "platform/file_copy.h"
@@ -47,7 +48,8 @@ void TFormTunelot::BitBtnCopyClick() {
   CopySetup setup;
   for (FormPart* part : parts) part->SetUpCopy(setup);
   CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, setup.naming);
-  CopyEndMessage end = CopyShowingProgress(job);
+  ContentCopier copier(*services_.copier, setup.content);
+  CopyEndMessage end = CopyShowingProgress(job, copier);
   if (closeRequested_) {
     close();
     return;
@@ -59,17 +61,17 @@ void TFormTunelot::BitBtnCopyClick() {
   for (FormPart* part : parts) part->AfterCopy(job, outputPath, end);
 }
 
-CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job) {
+CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job, FileCopier& copier) {
   copyRunning_ = true;
   stopRequested_ = false;
   ShowCopyProgress(job);
   for (std::size_t i = 0; i < job.Count() && !closeRequested_ && !stopRequested_; ++i) {
     Label1->setText(ToQt(job.LabelText(i)));
     QApplication::processEvents();
-    CopyWhileWindowRuns(job, i, *services_.copier);
+    CopyWhileWindowRuns(job, i, copier);
     Gauge1->addProgress(1);
   }
-  const CopyEndMessage end = job.Finish(*services_.copier);
+  const CopyEndMessage end = job.Finish(copier);
   HideCopyProgress();
   copyRunning_ = false;
   return end;

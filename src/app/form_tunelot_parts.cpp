@@ -28,8 +28,8 @@ PartContext TFormTunelot::ContextForParts(QMenu* menu) {
 }
 
 std::vector<FormPart*> TFormTunelot::Parts() const {
-  return {listFit_.get(),   stickOrder_.get(),        stickPlaylist_.get(), carCheck_.get(),
-          loudness_.get(),  stickList_.get(), playlistsAndDrops_.get(), songs_.get()};
+  return {listFit_.get(),  stickOrder_.get(), stickPlaylist_.get(),     carCheck_.get(),
+          loudness_.get(), stickList_.get(),  playlistsAndDrops_.get(), songs_.get()};
 }
 
 }  // namespace tunelot

@@ -250,6 +250,10 @@ void LoudnessPart::Plan(const std::vector<std::string>& paths,
   transform_ = std::make_shared<LoudnessTransform>(std::move(steps));
 }
 
+void LoudnessPart::SetUpCopy(CopySetup& setup) {
+  if (transform_) setup.content->Add(transform_);
+}
+
 // Counts the songs that reached the stick, so that a stopped or failing job does not claim
 // songs it left out.
 void LoudnessPart::EndOfCopy(const CopyJob& job, CopyEndMessage& end) {

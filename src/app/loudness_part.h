@@ -45,6 +45,7 @@ class LoudnessPart : public FormPart {
   QMenu* LoudnessTarget1;
 
   bool BeforeCopy(const std::string& outputPath) override;
+  void SetUpCopy(CopySetup& setup) override;
   void EndOfCopy(const CopyJob& job, CopyEndMessage& end) override;
 
  private:

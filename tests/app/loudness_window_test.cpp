@@ -11,6 +11,8 @@
 
 #include "app/help_document.h"
 #include "app/loudness_part.h"
+#include "loudness/gain_plan.h"
+#include "loudness/loudness_measurement.h"
 #include "songs/file_stamp.h"
 #include "songs/song_cache.h"
 #include "support/gui/form_fixture.h"
@@ -275,6 +277,48 @@ class LoudnessWindowTest : public QObject {
     QCOMPARE(EndLineIn(fixture.dialogs.Log()),
              std::string("The loudness of 0 songs was evened out; 1 was held back by its peak, "
                          "1 could not be measured."));
+  }
+
+  // A whole job through the real copier: the copies' loudness spreads over at most one
+  // step where the sources spread over more than 12 dB (songs held back by their peak
+  // aside), and the sources stay byte for byte as they were.
+  void WholeJobEvensOutTheCopiesOnly() {
+    LoudnessFixture fixture;
+    TempDir songs;
+    std::vector<std::string> paths;
+    std::vector<std::string> before;
+    for (const double peakDb : {-36.0, -28.0, -20.0, -12.0, -4.0}) {
+      paths.push_back(songs / ("noise " + std::to_string(static_cast<int>(-peakDb)) + ".mp3"));
+      QVERIFY(MakeSong(paths.back(),
+                       {.signal = SongRecipe::Signal::kPinkNoise, .peakDb = peakDb, .seconds = 4}));
+      before.push_back(ReadFile(paths.back()));
+    }
+    fixture.Prepare(paths);
+    fixture.TurnOn();
+    QTest::mouseClick(fixture.form->BitBtnCopy, Qt::LeftButton);
+    QVERIFY(EndLineIn(fixture.dialogs.Log()).starts_with("The loudness of "));
+    std::vector<double> sources;
+    std::vector<double> copies;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      QCOMPARE(ReadFile(paths[i]), before[i]);
+      const LoudnessMeasurement source = MeasureLoudness(paths[i]);
+      QVERIFY(source.measured);
+      sources.push_back(source.integratedLufs);
+      if (PlanGain(source, kReferenceLufs).heldByPeak) continue;
+      const std::string copy =
+          fixture.work / ("stick/" + std::filesystem::path(paths[i]).filename().string());
+      QCOMPARE(DecodeErrors(copy), std::string());
+      const LoudnessMeasurement copied = MeasureLoudness(copy);
+      QVERIFY(copied.measured);
+      copies.push_back(copied.integratedLufs);
+    }
+    const auto spread = [](const std::vector<double>& values) {
+      const auto [low, high] = std::minmax_element(values.begin(), values.end());
+      return *high - *low;
+    };
+    QVERIFY2(spread(sources) > 12, std::to_string(spread(sources)).c_str());
+    QVERIFY(copies.size() >= 3);
+    QVERIFY2(spread(copies) <= 1.5, std::to_string(spread(copies)).c_str());
   }
 };
 
