@@ -4,7 +4,7 @@
 
 #include "actions/copy_job.h"
 #include "actions/copy_start.h"
-#include "lists/random_fill.h"
+#include "sticks/random_fill.h"
 #include "sticks/space_tally.h"
 #include "support/fake_stick.h"
 #include "support/temp_dir.h"
