@@ -29,6 +29,9 @@
 
 namespace tunelot {
 
+class Announcer;
+class CopyAnnouncements;
+class LabelAnnouncer;
 class ListFitPart;
 class PlaylistsAndDropsPart;
 class StickListPart;
@@ -200,6 +203,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   PartContext ContextForParts(QMenu* menu);
   std::vector<FormPart*> Parts() const;
   void NameForScreenReaders();
+  void AnnounceForScreenReaders();
   void SetTabOrder();
   void AnchorControls();
   void PlaceOnScreen();
@@ -254,6 +258,9 @@ class TFormTunelot : public QMainWindow, private PartHost {
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;
   QDialog* aboutBox_ = nullptr;
+  Announcer* announcer_ = nullptr;
+  std::unique_ptr<CopyAnnouncements> copyAnnouncements_;
+  LabelAnnouncer* labelAnnouncer_ = nullptr;
   // After the lists, which the parts observe. In the order they take their steps of a copy.
   std::unique_ptr<ListFitPart> listFit_;
   std::unique_ptr<StickOrderPart> stickOrder_;

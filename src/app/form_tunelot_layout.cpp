@@ -11,7 +11,10 @@
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
 #include "app/stick_playlist_part.h"
+#include "app/copy_announcements.h"
+#include "widgets/accessible_interfaces.h"
 #include "widgets/dialogs.h"
+#include "widgets/label_announcer.h"
 #include "widgets/qt_text.h"
 
 namespace tunelot {
@@ -65,6 +68,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
       outputList_("Files"),
       settings_(SettingsFileOf(services),
                 [dialogs = services.dialogs](const QString& failure) { dialogs->Error(failure); }) {
+  UseOwnAccessibleInterfaces();
   setObjectName("FormTunelot");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -80,6 +84,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   ConnectHandlers();
   CreateParts();
   NameForScreenReaders();
+  AnnounceForScreenReaders();
   KeepWindowShortcuts();
   AnchorControls();
   PlaceOnScreen();
@@ -301,6 +306,7 @@ void TFormTunelot::Run(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     ReportError(error);
   }
+  labelAnnouncer_->CommandEnded();
 }
 
 void TFormTunelot::ReportError(const std::exception& error) {

@@ -7,13 +7,15 @@
 namespace tunelot::testing {
 namespace {
 
-// The keyboard's stops in the window's tab order.
+// The keyboard's stops in the window's tab order: each path box's browse button right after
+// the box.
 QList<QWidget*> TabStops(TFormTunelot& form) {
   return {form.BitBtnSelect,           form.fcShapeBtnUp,
           form.fcShapeBtnDown,         form.BitBtnCopy,
-          form.SaveTo->lineEdit(),     form.AdvListView1,
-          form.fcShapeBtnMoveToOutput, form.fcShapeBtnMoveToInput,
-          form.ReadFrom->lineEdit(),   form.AdvListView2};
+          form.SaveTo->lineEdit(),     form.SaveTo->browseButton(),
+          form.AdvListView1,           form.fcShapeBtnMoveToOutput,
+          form.fcShapeBtnMoveToInput,  form.ReadFrom->lineEdit(),
+          form.ReadFrom->browseButton(), form.AdvListView2};
 }
 
 QString NameOf(const QWidget* widget) {
@@ -92,16 +94,16 @@ class WindowHabitsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void TabAndShiftTabGoRoundAllTenStops() {
+  void TabAndShiftTabGoRoundAllTwelveStops() {
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
     form.AdvListView1->setEnabled(true);
     const QList<QWidget*> stops = TabStops(form);
-    for (int start : {0, 3, 4, 7, 8, 9}) {
+    for (int start : {0, 3, 4, 5, 9, 10, 11}) {
       stops[start]->setFocus();
       QCOMPARE(QApplication::focusWidget(), stops[start]);
-      QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 20), ExpectedWalk(stops, start, true, 2));
-      QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 20),
+      QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 24), ExpectedWalk(stops, start, true, 2));
+      QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 24),
                ExpectedWalk(stops, start, false, 2));
     }
   }
@@ -112,8 +114,8 @@ class WindowHabitsTest : public QObject {
     QList<QWidget*> stops = TabStops(form);
     stops.removeOne(form.AdvListView1);
     stops.first()->setFocus();
-    QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 18), ExpectedWalk(stops, 0, true, 2));
-    QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 18), ExpectedWalk(stops, 0, false, 2));
+    QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 22), ExpectedWalk(stops, 0, true, 2));
+    QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 22), ExpectedWalk(stops, 0, false, 2));
   }
 
   void MenuKeyAndShiftF10OpenEachListsContextMenu() {
