@@ -49,8 +49,8 @@ void TFormTunelot::NameForScreenReaders() {
 void TFormTunelot::AnnounceForScreenReaders() {
   announcer_ = new Announcer(this);
   copyAnnouncements_ = std::make_unique<CopyAnnouncements>(*announcer_, *Gauge1);
-  labelAnnouncer_ = new LabelAnnouncer(*announcer_, {Label2, Label3, LabelSize},
-                                       [this] { return !busy_; }, this);
+  labelAnnouncer_ = new LabelAnnouncer(
+      *announcer_, {Label2, Label3, LabelSize}, [this] { return !busy_; }, this);
 }
 
 }  // namespace tunelot

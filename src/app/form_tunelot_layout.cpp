@@ -5,13 +5,13 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "app/copy_announcements.h"
 #include "app/form_tunelot.h"
 #include "app/list_fit_part.h"
 #include "app/playlists_and_drops_part.h"
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
 #include "app/stick_playlist_part.h"
-#include "app/copy_announcements.h"
 #include "widgets/accessible_interfaces.h"
 #include "widgets/dialogs.h"
 #include "widgets/label_announcer.h"

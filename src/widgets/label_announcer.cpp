@@ -6,7 +6,9 @@ namespace tunelot {
 
 LabelAnnouncer::LabelAnnouncer(Announcer& announcer, std::vector<const QLabel*> labels,
                                std::function<bool()> mayTell, QObject* parent)
-    : QObject(parent), announcer_(announcer), labels_(std::move(labels)),
+    : QObject(parent),
+      announcer_(announcer),
+      labels_(std::move(labels)),
       mayTell_(std::move(mayTell)) {
   for (const QLabel* label : labels_) told_.push_back(label->text());
   settle_.setSingleShot(true);

@@ -54,18 +54,17 @@ class AtspiListener : public QObject {
 
   // False when there is no accessibility bus to join.
   bool Join() {
-    const QDBusReply<QString> address = QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                       "GetAddress"));
+    const QDBusReply<QString> address =
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
     if (!address.isValid()) return false;
     bus_ = QDBusConnection::connectToBus(address.value(), "tunelot-test-listener");
     if (!bus_.isConnected()) return false;
     bus_.connect(QString(), QString(), "org.a11y.atspi.Event.Object", QString(), this,
                  SLOT(Heard(QDBusMessage)));
     // The events Orca listens to for these: the bridge sends only what someone asked for.
-    for (const char* event :
-         {"object:state-changed:showing", "object:state-changed:checked",
-          "object:property-change:accessible-value", "object:value-changed"}) {
+    for (const char* event : {"object:state-changed:showing", "object:state-changed:checked",
+                              "object:property-change:accessible-value", "object:value-changed"}) {
       QDBusMessage request =
           QDBusMessage::createMethodCall("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                          "org.a11y.atspi.Registry", "RegisterEvent");
@@ -86,7 +85,9 @@ class AtspiListener : public QObject {
 
   uint Role(const QString& path) { return Call(path, "GetRole").toUInt(); }
   int IndexInParent(const QString& path) { return Call(path, "GetIndexInParent").toInt(); }
-  QString Name(const QString& path) { return Property(path, "org.a11y.atspi.Accessible", "Name").toString(); }
+  QString Name(const QString& path) {
+    return Property(path, "org.a11y.atspi.Accessible", "Name").toString();
+  }
   double Value(const QString& path, const char* which) {
     return Property(path, "org.a11y.atspi.Value", which).toDouble();
   }
@@ -110,8 +111,7 @@ class AtspiListener : public QObject {
   // The registry lists the applications on the bus; this process is the only one.
   QString ApplicationBusName() {
     const QDBusMessage reply = bus_.call(
-        QDBusMessage::createMethodCall("org.a11y.atspi.Registry",
-                                       "/org/a11y/atspi/accessible/root",
+        QDBusMessage::createMethodCall("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
                                        "org.a11y.atspi.Accessible", "GetChildren"),
         QDBus::BlockWithGui);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
@@ -136,8 +136,8 @@ class AtspiListener : public QObject {
   }
 
   QVariant Property(const QString& path, const char* interface, const char* name) {
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        application_, path, "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage request = QDBusMessage::createMethodCall(application_, path,
+                                                          "org.freedesktop.DBus.Properties", "Get");
     request << QString(interface) << QString(name);
     const QDBusMessage reply = bus_.call(request, QDBus::BlockWithGui);
     if (reply.arguments().isEmpty()) return {};

@@ -59,7 +59,8 @@ class AccessibilityWindowEventsTest : public QObject {
     watcher.beforeFile = [&] {
       gaugeNames << QAccessible::queryAccessibleInterface(form.Gauge1)->text(QAccessible::Name);
     };
-    for (int i = 1; i <= 3; ++i) form.outputList().Append(Entry(dir / ("song" + std::to_string(i) + ".mp3")));
+    for (int i = 1; i <= 3; ++i)
+      form.outputList().Append(Entry(dir / ("song" + std::to_string(i) + ".mp3")));
     std::filesystem::create_directory(dir / "stick");
     const QString stick = QString::fromStdString(dir / "stick");
     form.SaveTo->setText(stick);
@@ -87,7 +88,8 @@ class AccessibilityWindowEventsTest : public QObject {
     FormFixture fixture({.copier = &watcher});
     fixture.space.space = {1'000'000'000, 2'000'000'000};
     TFormTunelot& form = *fixture.form;
-    for (int i = 1; i <= 3; ++i) form.outputList().Append(Entry(dir / ("song" + std::to_string(i) + ".mp3")));
+    for (int i = 1; i <= 3; ++i)
+      form.outputList().Append(Entry(dir / ("song" + std::to_string(i) + ".mp3")));
     std::filesystem::create_directory(dir / "stick");
     form.SaveTo->setText(QString::fromStdString(dir / "stick"));
     watcher.window = &form;
@@ -168,8 +170,8 @@ class AccessibilityWindowEventsTest : public QObject {
     ScreenReaderLog log;
     order.NumberTheFileNames1->trigger();
     order.NumberTheFileNames1->trigger();
-    QCOMPARE(log.checkedChanges, QStringList({"Number the file names: checked",
-                                              "Number the file names: not checked"}));
+    QCOMPARE(log.checkedChanges,
+             QStringList({"Number the file names: checked", "Number the file names: not checked"}));
   }
 };
 

@@ -10,12 +10,18 @@ namespace {
 // The keyboard's stops in the window's tab order: each path box's browse button right after
 // the box.
 QList<QWidget*> TabStops(TFormTunelot& form) {
-  return {form.BitBtnSelect,           form.fcShapeBtnUp,
-          form.fcShapeBtnDown,         form.BitBtnCopy,
-          form.SaveTo->lineEdit(),     form.SaveTo->browseButton(),
-          form.AdvListView1,           form.fcShapeBtnMoveToOutput,
-          form.fcShapeBtnMoveToInput,  form.ReadFrom->lineEdit(),
-          form.ReadFrom->browseButton(), form.AdvListView2};
+  return {form.BitBtnSelect,
+          form.fcShapeBtnUp,
+          form.fcShapeBtnDown,
+          form.BitBtnCopy,
+          form.SaveTo->lineEdit(),
+          form.SaveTo->browseButton(),
+          form.AdvListView1,
+          form.fcShapeBtnMoveToOutput,
+          form.fcShapeBtnMoveToInput,
+          form.ReadFrom->lineEdit(),
+          form.ReadFrom->browseButton(),
+          form.AdvListView2};
 }
 
 QString NameOf(const QWidget* widget) {

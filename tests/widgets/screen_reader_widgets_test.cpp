@@ -87,8 +87,9 @@ class ScreenReaderWidgetsTest : public QObject {
     QVERIFY(!setting->state().invisible);
     QVERIFY(!Accessible(f.command)->state().focused);
     QCOMPARE(setting->rect(), f.menu->actionGeometry(f.setting).translated(f.menu->pos()));
-    QCOMPARE(Accessible(f.menu)->childAt(setting->rect().center().x(), setting->rect().center().y()),
-             setting);
+    QCOMPARE(
+        Accessible(f.menu)->childAt(setting->rect().center().x(), setting->rect().center().y()),
+        setting);
     f.menu->hide();
     QVERIFY(setting->state().invisible);
   }
@@ -102,7 +103,9 @@ class ScreenReaderWidgetsTest : public QObject {
     actions->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(f.setting->isChecked());
     QVERIFY(setting->state().checked);
-    Accessible(f.styles[0])->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    Accessible(f.styles[0])
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(Accessible(f.styles[0])->state().checked);
     QVERIFY(!Accessible(f.styles[1])->state().checked);
     // A disabled setting stays as it is.
@@ -190,7 +193,7 @@ class ScreenReaderWidgetsTest : public QObject {
 
   void AccessMarksLeaveTheCaption() {
     const std::pair<const char*, const char*> cases[] = {
-        {"&File", "File"},       {"E&xit", "Exit"},     {"Rock && Roll", "Rock & Roll"},
+        {"&File", "File"},          {"E&xit", "Exit"},         {"Rock && Roll", "Rock & Roll"},
         {"&&Co &Save", "&Co Save"}, {"Trailing&", "Trailing"}, {"", ""},
     };
     for (const auto& [caption, shown] : cases) {

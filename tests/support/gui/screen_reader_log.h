@@ -53,8 +53,8 @@ class ScreenReaderLog {
         break;
       case QAccessible::ValueChanged:
         if (QAccessibleValueInterface* value = subject->valueInterface()) {
-          log->values.push_back({subject->text(QAccessible::Name),
-                                 value->currentValue().toInt(), value->maximumValue().toInt()});
+          log->values.push_back({subject->text(QAccessible::Name), value->currentValue().toInt(),
+                                 value->maximumValue().toInt()});
         }
         break;
       case QAccessible::StateChanged:
