@@ -170,6 +170,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
   void RefreshLabelSize() override;
   std::string LabelSizeText(const std::string& outputPath);
   void PlaceLabelSize();
+  // The lists' columns and the free-space label follow the client area's width.
+  void FollowClientWidth();
   // How much wider the window's client area is than its designed width.
   int ExtraClientWidth() const;
 

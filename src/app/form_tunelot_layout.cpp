@@ -14,6 +14,7 @@
 #include "app/stick_playlist_part.h"
 #include "widgets/accessible_interfaces.h"
 #include "widgets/dialogs.h"
+#include "widgets/eliding_label.h"
 #include "widgets/label_announcer.h"
 #include "widgets/qt_text.h"
 
@@ -45,8 +46,9 @@ QAction* Separator(QMenu* menu, const char* name) {
   return separator;
 }
 
-QLabel* GrowingLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
-  QLabel* label = Named(new QLabel(text, parent), name);
+template <typename Label = QLabel>
+Label* GrowingLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  Label* label = Named(new Label(text, parent), name);
   // Paths are shown as they are, even when a name looks like markup ("<b>.mp3").
   label->setTextFormat(Qt::PlainText);
   label->move(left, top);
@@ -118,7 +120,8 @@ void TFormTunelot::CreateControls() {
                      "Copy files in list to selected location");
   BitBtnCopy->setGeometry(844, 22, 73, 25);
   BitBtnCopy->setAccessibleName(BitBtnCopy->text());
-  LabelSize = GrowingLabel(client, "LabelSize", QString(), 632, 7);
+  // Cut short where the window leaves it too little room.
+  LabelSize = GrowingLabel<ElidingLabel>(client, "LabelSize", QString(), 632, 7);
 
   AdvListView1 =
       Named(new FileListView(inputList_, client), "AdvListView1", "Right click for more options");
@@ -281,6 +284,8 @@ void TFormTunelot::KeepWindowShortcuts() {
 }
 
 bool TFormTunelot::eventFilter(QObject* watched, QEvent* event) {
+  // After the controls have followed the new size to their edges.
+  if (watched == centralWidget() && event->type() == QEvent::Resize) FollowClientWidth();
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <algorithm>
+
+#include "widgets/window_fit.h"
 
 namespace tunelot {
 namespace {
@@ -139,11 +142,16 @@ QString QtFileFilter(const QString& filter) {
   return choices.join(";;");
 }
 
-QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QRect& screen) {
-  QRect place(QPoint(anchor.left(), anchor.bottom() + 1), size);
-  if (place.right() > screen.right()) place.moveLeft(anchor.left() - size.width());
-  if (place.bottom() > screen.bottom()) place.moveBottom(anchor.top() - 1);
-  return place;
+QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QMargins& frame,
+                        const QRect& screen) {
+  const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
+  QRect outer(QPoint(anchor.left(), anchor.bottom() + 1),
+              (size + frameExtra).boundedTo(screen.size()));
+  if (outer.right() > screen.right()) outer.moveLeft(anchor.left() - outer.width());
+  if (outer.bottom() > screen.bottom()) outer.moveBottom(anchor.top() - 1);
+  outer.moveLeft(std::clamp(outer.left(), screen.left(), screen.right() + 1 - outer.width()));
+  outer.moveTop(std::clamp(outer.top(), screen.top(), screen.bottom() + 1 - outer.height()));
+  return outer.marginsRemoved(frame);
 }
 
 void QtDialogs::Information(const QString& text) {
@@ -194,7 +202,8 @@ std::optional<QString> QtDialogs::PickFolder(const QString& startFolder, const Q
   const QScreen* screen = QGuiApplication::screenAt(anchor.center());
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
-    dialog.setGeometry(FolderPickerPlace(anchor, dialog.size(), screen->availableGeometry()));
+    dialog.setGeometry(FolderPickerPlace(anchor, dialog.size(), ExpectedFrame(dialog),
+                                         screen->availableGeometry()));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();

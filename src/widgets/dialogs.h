@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -56,7 +57,11 @@ class QtDialogs : public Dialogs {
 // "Text Files|*.txt|All Files|*.*" as Qt writes filters: "Text Files (*.txt);;All Files (*)".
 QString QtFileFilter(const QString& filter);
 
-// Where the folder picker goes: below the box, moved left or above it at the screen's edges.
-QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QRect& screen);
+// Where the folder picker goes, as its own rectangle without the frame `frame` round it:
+// the frame just below the box, from the box's left edge; moved left by its width where it
+// would pass the screen's right edge, above the box where it would pass the bottom; never
+// larger than the screen and never off it.
+QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QMargins& frame,
+                        const QRect& screen);
 
 }  // namespace tunelot
