@@ -168,9 +168,9 @@ void TFormTunelot::CreateMenus() {
   Play3 = MenuItem(File1, "&Play", "Play3");
   Exit1 = MenuItem(File1, "E&xit", "Exit1");
   Edit1 = Named(bar->addMenu("&Edit"), "Edit1");
-  SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
-  Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
-  Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
+  SelectAll1 = MenuItem(Edit1, "Select &All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
+  Copy1 = MenuItem(Edit1, "&Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
+  Paste1 = MenuItem(Edit1, "&Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
   Stick1 = Named(bar->addMenu("&Stick"), "Stick1");
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");
@@ -181,27 +181,29 @@ void TFormTunelot::CreateMenus() {
   }
 }
 
+// The context menus' items and the Edit menu's have access letters too, which leave their
+// captions as they read.
 void TFormTunelot::CreateContextMenus() {
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-  Selectallfiles1 = MenuItem(PopupMenu1, "Select all files", "Selectallfiles1");
-  RemoveSelectedInputList = MenuItem(PopupMenu1, "Remove Selected", "RemoveSelectedInputList");
-  ClearList1 = MenuItem(PopupMenu1, "Clear List", "ClearList1");
-  PrintList1 = MenuItem(PopupMenu1, "Print List", "PrintList1");
+  Selectallfiles1 = MenuItem(PopupMenu1, "&Select all files", "Selectallfiles1");
+  RemoveSelectedInputList = MenuItem(PopupMenu1, "&Remove Selected", "RemoveSelectedInputList");
+  ClearList1 = MenuItem(PopupMenu1, "&Clear List", "ClearList1");
+  PrintList1 = MenuItem(PopupMenu1, "&Print List", "PrintList1");
   N1 = Separator(PopupMenu1, "N1");
-  Play1 = MenuItem(PopupMenu1, "Play", "Play1");
-  RandomizeSelection1 = MenuItem(PopupMenu1, "Randomize Selection", "RandomizeSelection1");
+  Play1 = MenuItem(PopupMenu1, "P&lay", "Play1");
+  RandomizeSelection1 = MenuItem(PopupMenu1, "Ran&domize Selection", "RandomizeSelection1");
   RandomizeSelection1->setStatusTip("Select random files up to the free space in the output path");
 
   PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
-  RemoveSelectedOutputList = MenuItem(PopupMenu2, "Remove Selected", "RemoveSelectedOutputList");
-  ClearList2 = MenuItem(PopupMenu2, "Clear List", "ClearList2");
-  PrintList2 = MenuItem(PopupMenu2, "Print List", "PrintList2");
+  RemoveSelectedOutputList = MenuItem(PopupMenu2, "&Remove Selected", "RemoveSelectedOutputList");
+  ClearList2 = MenuItem(PopupMenu2, "&Clear List", "ClearList2");
+  PrintList2 = MenuItem(PopupMenu2, "&Print List", "PrintList2");
   N3 = Separator(PopupMenu2, "N3");
-  Loadlistfromfile1 = MenuItem(PopupMenu2, "Open", "Loadlistfromfile1");
-  Savelisttofile1 = MenuItem(PopupMenu2, "Save", "Savelisttofile1");
+  Loadlistfromfile1 = MenuItem(PopupMenu2, "&Open", "Loadlistfromfile1");
+  Savelisttofile1 = MenuItem(PopupMenu2, "&Save", "Savelisttofile1");
   N2 = Separator(PopupMenu2, "N2");
-  Play2 = MenuItem(PopupMenu2, "Play", "Play2");
-  Randomize1 = MenuItem(PopupMenu2, "Randomize Order", "Randomize1");
+  Play2 = MenuItem(PopupMenu2, "P&lay", "Play2");
+  Randomize1 = MenuItem(PopupMenu2, "Ran&domize Order", "Randomize1");
 }
 
 void TFormTunelot::SetTabOrder() {

@@ -109,9 +109,13 @@ int ShowLongBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, co
 }
 
 int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
-            bool question) {
-  if (IsLong(ShownText(text))) return ShowLongBox(owner, icon, title, ShownText(text), question);
+            bool question, const QString& detail = {}) {
+  if (IsLong(ShownText(text))) {
+    const QString whole = detail.isEmpty() ? text : text + "\n\n" + detail;
+    return ShowLongBox(owner, icon, title, ShownText(whole), question);
+  }
   QMessageBox box(icon, title, ShownText(text), QMessageBox::NoButton, owner);
+  box.setInformativeText(detail);
   if (question) {
     QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
@@ -162,8 +166,8 @@ void QtDialogs::Error(const QString& text) {
   ShowBox(owner_, QMessageBox::Critical, QObject::tr("Error"), text, false);
 }
 
-bool QtDialogs::Confirm(const QString& text) {
-  return ShowBox(owner_, QMessageBox::Question, QObject::tr("Confirm"), text, true) == 1;
+bool QtDialogs::Confirm(const QString& text, const QString& detail) {
+  return ShowBox(owner_, QMessageBox::Question, QObject::tr("Confirm"), text, true, detail) == 1;
 }
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request) {

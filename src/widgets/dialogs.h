@@ -26,8 +26,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   virtual void Information(const QString& text) = 0;
   virtual void Error(const QString& text) = 0;
-  // True for Yes.
-  virtual bool Confirm(const QString& text) = 0;
+  // True for Yes. `detail`, when given, shows below the question and says what Yes does.
+  virtual bool Confirm(const QString& text, const QString& detail = {}) = 0;
   virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;
   virtual std::optional<QString> SaveFile(const FileDialogRequest& request) = 0;
   // Opens at `startFolder`, placed by `anchor` (the box's rectangle on the screen).
@@ -44,7 +44,7 @@ class QtDialogs : public Dialogs {
 
   void Information(const QString& text) override;
   void Error(const QString& text) override;
-  bool Confirm(const QString& text) override;
+  bool Confirm(const QString& text, const QString& detail = {}) override;
   std::optional<QString> OpenFile(const FileDialogRequest& request) override;
   std::optional<QString> SaveFile(const FileDialogRequest& request) override;
   std::optional<QString> PickFolder(const QString& startFolder, const QRect& anchor) override;
