@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "widgets/command_watch.h"
+#include "widgets/error_report.h"
 #include "widgets/window_fit.h"
 
 namespace tunelot {
@@ -214,18 +216,11 @@ std::optional<QString> QtDialogs::PickFolder(const QString& startFolder, const Q
 }
 
 ErrorReportChoice QtDialogs::ReportError(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QObject::tr("Error"), ShownText(message),
-                  QMessageBox::NoButton, owner_);
-  box.setInformativeText(
-      QObject::tr("The operation was stopped. What it had done so far stays done."));
-  QPushButton* resume = box.addButton(QObject::tr("&Continue"), QMessageBox::AcceptRole);
-  QPushButton* close = box.addButton(QObject::tr("C&lose Tunelot"), QMessageBox::DestructiveRole);
-  box.setDefaultButton(resume);
-  box.setEscapeButton(resume);
+  const QString operation = commands_ != nullptr ? commands_->LastCommand() : QString();
+  ErrorReportBox box(ShownText(message), {version_, operation}, owner_);
   CentreOnScreen(box);
   box.exec();
-  return box.clickedButton() == close ? ErrorReportChoice::CloseProgram
-                                      : ErrorReportChoice::Continue;
+  return box.ClosesTheProgram() ? ErrorReportChoice::CloseProgram : ErrorReportChoice::Continue;
 }
 
 }  // namespace tunelot

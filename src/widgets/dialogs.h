@@ -8,6 +8,8 @@
 
 namespace tunelot {
 
+class CommandWatch;
+
 // How the user answered the error report.
 enum class ErrorReportChoice { Continue, CloseProgram };
 
@@ -41,6 +43,12 @@ class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
+  // What the error report tells besides the message: the program's version, and the last
+  // command as `commands` saw it.
+  void SetErrorContext(const QString& version, const CommandWatch* commands) {
+    version_ = version;
+    commands_ = commands;
+  }
 
   void Information(const QString& text) override;
   void Error(const QString& text) override;
@@ -52,6 +60,8 @@ class QtDialogs : public Dialogs {
 
  private:
   QWidget* owner_;
+  QString version_;
+  const CommandWatch* commands_ = nullptr;
 };
 
 // "Text Files|*.txt|All Files|*.*" as Qt writes filters: "Text Files (*.txt);;All Files (*)".

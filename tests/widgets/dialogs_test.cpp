@@ -88,6 +88,23 @@ class DialogsTest : public QObject {
     }
   }
 
+  // The question reads as given; what Yes does stands below it.
+  void AQuestionShowsWhatYesDoesBelowIt() {
+    QtDialogs dialogs;
+    QString question;
+    QString detail;
+    WhenTheBoxShows([&](QWidget* box) {
+      if (auto* message = qobject_cast<QMessageBox*>(box)) {
+        question = message->text();
+        detail = message->informativeText();
+      }
+      ButtonCalled(box, "&Yes")->click();
+    });
+    QVERIFY(dialogs.Confirm("Clear List", "Remove all 12 entries from the output list?"));
+    QCOMPARE(question, QString("Clear List"));
+    QCOMPARE(detail, QString("Remove all 12 entries from the output list?"));
+  }
+
   void AShortMessageShowsInAPlainBox() {
     QtDialogs dialogs;
     QString shown;
