@@ -51,6 +51,10 @@ TAboutBox::TAboutBox(const QString& versionString, Shell& shell, QWidget* parent
   OKButton->setGeometry(111, 180, 75, 25);
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  // OK has the focus first, so Enter closes the box; Tab reaches the address, where Enter
+  // opens it.
+  setTabOrder(OKButton, Label1);
+  OKButton->setFocus();
 
   setFixedSize(298, 213);
 }

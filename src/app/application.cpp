@@ -12,6 +12,7 @@
 #include "platform/version_record.h"
 #include "platform/volume_space.h"
 #include "stick_order/read_back.h"
+#include "widgets/command_watch.h"
 #include "widgets/dialogs.h"
 #include "widgets/print_target.h"
 #include "widgets/shell.h"
@@ -57,6 +58,9 @@ int RunTunelot(int argc, char** argv) {
                        SettingsStore::DefaultFile());
 
   QtDialogs dialogs;
+  CommandWatch commands;
+  application.installEventFilter(&commands);
+  dialogs.SetErrorContext(version, &commands);
   application.SetErrorReport(&dialogs);
   ReadBackCopier copier;
   SystemSpaceQuery spaceQuery;

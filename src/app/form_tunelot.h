@@ -29,6 +29,9 @@
 
 namespace tunelot {
 
+class Announcer;
+class CopyAnnouncements;
+class LabelAnnouncer;
 class CarCheckPart;
 class ListFitPart;
 class LoudnessPart;
@@ -171,6 +174,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
   void RefreshLabelSize() override;
   std::string LabelSizeText(const std::string& outputPath);
   void PlaceLabelSize();
+  // The lists' columns and the free-space label follow the client area's width.
+  void FollowClientWidth();
   // How much wider the window's client area is than its designed width.
   int ExtraClientWidth() const;
 
@@ -206,6 +211,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   PartContext ContextForParts(QMenu* menu);
   std::vector<FormPart*> Parts() const;
   void NameForScreenReaders();
+  void AnnounceForScreenReaders();
   void SetTabOrder();
   void AnchorControls();
   void PlaceOnScreen();
@@ -260,6 +266,9 @@ class TFormTunelot : public QMainWindow, private PartHost {
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;
   QDialog* aboutBox_ = nullptr;
+  Announcer* announcer_ = nullptr;
+  std::unique_ptr<CopyAnnouncements> copyAnnouncements_;
+  LabelAnnouncer* labelAnnouncer_ = nullptr;
   // After the lists, which the parts observe. In the order they take their steps of a copy.
   std::unique_ptr<ListFitPart> listFit_;
   std::unique_ptr<StickOrderPart> stickOrder_;

@@ -8,6 +8,7 @@
 
 #include "actions/content_copier.h"
 #include "actions/copy_job.h"
+#include "app/copy_announcements.h"
 #include "app/form_tunelot.h"
 #include "platform/file_copy.h"
 #include "widgets/dialogs.h"
@@ -67,12 +68,14 @@ CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job, FileCopier& copie
   ShowCopyProgress(job);
   for (std::size_t i = 0; i < job.Count() && !closeRequested_ && !stopRequested_; ++i) {
     Label1->setText(ToQt(job.LabelText(i)));
+    copyAnnouncements_->Copying(job, i);
     QApplication::processEvents();
     CopyWhileWindowRuns(job, i, copier);
     Gauge1->addProgress(1);
   }
   const CopyEndMessage end = job.Finish(copier);
   HideCopyProgress();
+  copyAnnouncements_->Ended(end);
   copyRunning_ = false;
   return end;
 }
@@ -85,6 +88,7 @@ void TFormTunelot::ShowCopyProgress(const CopyJob& job) {
   Label1->show();
   Gauge1->show();
   BitBtnStop->show();
+  copyAnnouncements_->Started(job, SaveTo->text());
   QApplication::processEvents();
 }
 

@@ -48,6 +48,12 @@ void TFormTunelot::AnchorControls() {
   for (const auto& [control, anchoredEdges] : edges) anchors->Anchor(control, anchoredEdges);
 }
 
+void TFormTunelot::FollowClientWidth() {
+  AdvListView1->SetExtraWindowWidth(ExtraClientWidth());
+  AdvListView2->SetExtraWindowWidth(ExtraClientWidth());
+  PlaceLabelSize();
+}
+
 int TFormTunelot::ExtraClientWidth() const {
   return centralWidget()->width() - kClientSize.width();
 }

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "app/copy_announcements.h"
 #include "app/form_tunelot.h"
 #include "app/car_check_part.h"
 #include "app/list_fit_part.h"
@@ -14,7 +15,10 @@
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
 #include "app/stick_playlist_part.h"
+#include "widgets/accessible_interfaces.h"
 #include "widgets/dialogs.h"
+#include "widgets/eliding_label.h"
+#include "widgets/label_announcer.h"
 #include "widgets/qt_text.h"
 
 namespace tunelot {
@@ -45,8 +49,9 @@ QAction* Separator(QMenu* menu, const char* name) {
   return separator;
 }
 
-QLabel* GrowingLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
-  QLabel* label = Named(new QLabel(text, parent), name);
+template <typename Label = QLabel>
+Label* GrowingLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  Label* label = Named(new Label(text, parent), name);
   // Paths are shown as they are, even when a name looks like markup ("<b>.mp3").
   label->setTextFormat(Qt::PlainText);
   label->move(left, top);
@@ -68,6 +73,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
       outputList_("Files"),
       settings_(SettingsFileOf(services),
                 [dialogs = services.dialogs](const QString& failure) { dialogs->Error(failure); }) {
+  UseOwnAccessibleInterfaces();
   setObjectName("FormTunelot");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -83,6 +89,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   ConnectHandlers();
   CreateParts();
   NameForScreenReaders();
+  AnnounceForScreenReaders();
   KeepWindowShortcuts();
   AnchorControls();
   PlaceOnScreen();
@@ -116,7 +123,8 @@ void TFormTunelot::CreateControls() {
                      "Copy files in list to selected location");
   BitBtnCopy->setGeometry(844, 22, 73, 25);
   BitBtnCopy->setAccessibleName(BitBtnCopy->text());
-  LabelSize = GrowingLabel(client, "LabelSize", QString(), 632, 7);
+  // Cut short where the window leaves it too little room.
+  LabelSize = GrowingLabel<ElidingLabel>(client, "LabelSize", QString(), 632, 7);
 
   AdvListView1 =
       Named(new FileListView(inputList_, client), "AdvListView1", "Right click for more options");
@@ -163,9 +171,9 @@ void TFormTunelot::CreateMenus() {
   Play3 = MenuItem(File1, "&Play", "Play3");
   Exit1 = MenuItem(File1, "E&xit", "Exit1");
   Edit1 = Named(bar->addMenu("&Edit"), "Edit1");
-  SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
-  Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
-  Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
+  SelectAll1 = MenuItem(Edit1, "Select &All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
+  Copy1 = MenuItem(Edit1, "&Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
+  Paste1 = MenuItem(Edit1, "&Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
   Stick1 = Named(bar->addMenu("&Stick"), "Stick1");
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");
@@ -176,27 +184,29 @@ void TFormTunelot::CreateMenus() {
   }
 }
 
+// The context menus' items and the Edit menu's have access letters too, which leave their
+// captions as they read.
 void TFormTunelot::CreateContextMenus() {
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-  Selectallfiles1 = MenuItem(PopupMenu1, "Select all files", "Selectallfiles1");
-  RemoveSelectedInputList = MenuItem(PopupMenu1, "Remove Selected", "RemoveSelectedInputList");
-  ClearList1 = MenuItem(PopupMenu1, "Clear List", "ClearList1");
-  PrintList1 = MenuItem(PopupMenu1, "Print List", "PrintList1");
+  Selectallfiles1 = MenuItem(PopupMenu1, "&Select all files", "Selectallfiles1");
+  RemoveSelectedInputList = MenuItem(PopupMenu1, "&Remove Selected", "RemoveSelectedInputList");
+  ClearList1 = MenuItem(PopupMenu1, "&Clear List", "ClearList1");
+  PrintList1 = MenuItem(PopupMenu1, "&Print List", "PrintList1");
   N1 = Separator(PopupMenu1, "N1");
-  Play1 = MenuItem(PopupMenu1, "Play", "Play1");
-  RandomizeSelection1 = MenuItem(PopupMenu1, "Randomize Selection", "RandomizeSelection1");
+  Play1 = MenuItem(PopupMenu1, "P&lay", "Play1");
+  RandomizeSelection1 = MenuItem(PopupMenu1, "Ran&domize Selection", "RandomizeSelection1");
   RandomizeSelection1->setStatusTip("Select random files up to the free space in the output path");
 
   PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
-  RemoveSelectedOutputList = MenuItem(PopupMenu2, "Remove Selected", "RemoveSelectedOutputList");
-  ClearList2 = MenuItem(PopupMenu2, "Clear List", "ClearList2");
-  PrintList2 = MenuItem(PopupMenu2, "Print List", "PrintList2");
+  RemoveSelectedOutputList = MenuItem(PopupMenu2, "&Remove Selected", "RemoveSelectedOutputList");
+  ClearList2 = MenuItem(PopupMenu2, "&Clear List", "ClearList2");
+  PrintList2 = MenuItem(PopupMenu2, "&Print List", "PrintList2");
   N3 = Separator(PopupMenu2, "N3");
-  Loadlistfromfile1 = MenuItem(PopupMenu2, "Open", "Loadlistfromfile1");
-  Savelisttofile1 = MenuItem(PopupMenu2, "Save", "Savelisttofile1");
+  Loadlistfromfile1 = MenuItem(PopupMenu2, "&Open", "Loadlistfromfile1");
+  Savelisttofile1 = MenuItem(PopupMenu2, "&Save", "Savelisttofile1");
   N2 = Separator(PopupMenu2, "N2");
-  Play2 = MenuItem(PopupMenu2, "Play", "Play2");
-  Randomize1 = MenuItem(PopupMenu2, "Randomize Order", "Randomize1");
+  Play2 = MenuItem(PopupMenu2, "P&lay", "Play2");
+  Randomize1 = MenuItem(PopupMenu2, "Ran&domize Order", "Randomize1");
 }
 
 void TFormTunelot::SetTabOrder() {
@@ -279,6 +289,8 @@ void TFormTunelot::KeepWindowShortcuts() {
 }
 
 bool TFormTunelot::eventFilter(QObject* watched, QEvent* event) {
+  // After the controls have followed the new size to their edges.
+  if (watched == centralWidget() && event->type() == QEvent::Resize) FollowClientWidth();
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
@@ -304,6 +316,7 @@ void TFormTunelot::Run(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     ReportError(error);
   }
+  labelAnnouncer_->CommandEnded();
 }
 
 void TFormTunelot::ReportError(const std::exception& error) {

@@ -1,5 +1,6 @@
 // Filling, moving and arranging the two lists, and how the lists react to the mouse.
 #include <QApplication>
+#include <filesystem>
 #include <functional>
 
 #include "app/form_tunelot.h"
@@ -20,18 +21,49 @@ constexpr int kDragDistance = 100;
 constexpr char kInputPathMissing[] = "Input path must be selected";
 constexpr char kRemoveQuestion[] = "Remove selected files from List";
 constexpr char kClearQuestion[] = "Clear List";
+constexpr char kInputFolderMissing[] = "The input folder does not exist:\r\n";
+constexpr char kFilesStay[] = " The files themselves stay where they are.";
+
+QString ListName(bool input) { return input ? "the input list" : "the output list"; }
+
+// What Yes to "Remove selected files from List" does.
+QString RemoveDetail(std::size_t selected, bool input) {
+  const QString entries = selected == 1 ? QString("the selected entry")
+                                        : "the " + QString::number(selected) + " selected entries";
+  return "Remove " + entries + " from " + ListName(input) + "?" + kFilesStay;
+}
+
+// What Yes to "Clear List" does.
+QString ClearDetail(std::size_t count, bool input) {
+  const QString entries =
+      count == 1 ? QString("the one entry") : "all " + QString::number(count) + " entries";
+  return "Remove " + entries + " from " + ListName(input) + "?" + kFilesStay;
+}
+
+// A path with a NUL byte names no folder: the system would read it only up to that byte.
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return path.find('\0') == std::string::npos && std::filesystem::is_directory(path, error);
+}
 
 }  // namespace
 
+// A folder that is not there is named once the scan has ended, rather than leaving the
+// list as it was without a word.
 void TFormTunelot::GetFiles() {
   const std::string boxText = FromQt(ReadFrom->text());
   if (IsBlank(boxText)) {
     services_.dialogs->Information(kInputPathMissing);
     return;
   }
-  HourglassCursor hourglass;
-  AppendFoundPaths(ScanFolderPath(boxText));
-  RefreshStatusLine(AdvListView1);
+  const std::string folderPath = ScanFolderPath(boxText);
+  const bool found = IsFolder(folderPath);
+  {
+    HourglassCursor hourglass;
+    if (found) AppendFoundPaths(folderPath);
+    RefreshStatusLine(AdvListView1);
+  }
+  if (!found) services_.dialogs->Information(kInputFolderMissing + ToQt(boxText));
 }
 
 // The walk, the duplicate test and the sort run off the window's thread, which meanwhile
@@ -188,7 +220,8 @@ void TFormTunelot::Selectallfiles1Click() {
 }
 
 void TFormTunelot::RemoveSelectedAfterConfirmation(FileListView* list) {
-  if (services_.dialogs->Confirm(kRemoveQuestion)) {
+  const QString detail = RemoveDetail(list->list().SelectedCount(), list == AdvListView1);
+  if (services_.dialogs->Confirm(kRemoveQuestion, detail)) {
     const bool inputWasSorted = inputSorted_.Holds(inputList_);
     list->list().RemoveSelected();
     if (list == AdvListView1 && inputWasSorted) KeepInputSorted(inputList_.Count());
@@ -198,7 +231,8 @@ void TFormTunelot::RemoveSelectedAfterConfirmation(FileListView* list) {
 }
 
 void TFormTunelot::ClearAfterConfirmation(FileListView* list) {
-  if (services_.dialogs->Confirm(kClearQuestion)) list->list().Clear();
+  const QString detail = ClearDetail(list->list().Count(), list == AdvListView1);
+  if (services_.dialogs->Confirm(kClearQuestion, detail)) list->list().Clear();
   RefreshStatusLine(list);
 }
 

@@ -36,13 +36,15 @@ std::string TFormTunelot::LabelSizeText(const std::string& outputPath) {
 
 // The label starts at its designed place, which follows the output column's left edge; a
 // text too long for the rest of the window moves it left, up to the output path's caption,
-// rather than running off the window's edge.
+// rather than running off the window's edge, and is cut short where even that leaves too
+// little room.
 void TFormTunelot::PlaceLabelSize() {
   const int designedLeft = 632 + EdgeAnchors::Shift(EdgeAnchors::Share::Half, ExtraClientWidth());
   const int rightEdge = LabelSize->parentWidget()->width() - kLabelSizeMargin;
   const int captionEnd = SaveTo->captionLabel()->geometry().right() + kLabelSizeMargin;
-  LabelSize->move(std::max(captionEnd, std::min(designedLeft, rightEdge - LabelSize->width())),
-                  LabelSize->y());
+  const int width = std::min(LabelSize->sizeHint().width(), std::max(0, rightEdge - captionEnd));
+  LabelSize->resize(width, LabelSize->height());
+  LabelSize->move(std::max(captionEnd, std::min(designedLeft, rightEdge - width)), LabelSize->y());
 }
 
 // The sizes are read off the window's thread, which meanwhile paints the lists as they

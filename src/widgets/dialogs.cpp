@@ -13,6 +13,11 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <algorithm>
+
+#include "widgets/command_watch.h"
+#include "widgets/error_report.h"
+#include "widgets/window_fit.h"
 
 namespace tunelot {
 namespace {
@@ -106,9 +111,13 @@ int ShowLongBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, co
 }
 
 int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
-            bool question) {
-  if (IsLong(ShownText(text))) return ShowLongBox(owner, icon, title, ShownText(text), question);
+            bool question, const QString& detail = {}) {
+  if (IsLong(ShownText(text))) {
+    const QString whole = detail.isEmpty() ? text : text + "\n\n" + detail;
+    return ShowLongBox(owner, icon, title, ShownText(whole), question);
+  }
   QMessageBox box(icon, title, ShownText(text), QMessageBox::NoButton, owner);
+  box.setInformativeText(detail);
   if (question) {
     QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
@@ -139,11 +148,16 @@ QString QtFileFilter(const QString& filter) {
   return choices.join(";;");
 }
 
-QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QRect& screen) {
-  QRect place(QPoint(anchor.left(), anchor.bottom() + 1), size);
-  if (place.right() > screen.right()) place.moveLeft(anchor.left() - size.width());
-  if (place.bottom() > screen.bottom()) place.moveBottom(anchor.top() - 1);
-  return place;
+QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QMargins& frame,
+                        const QRect& screen) {
+  const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
+  QRect outer(QPoint(anchor.left(), anchor.bottom() + 1),
+              (size + frameExtra).boundedTo(screen.size()));
+  if (outer.right() > screen.right()) outer.moveLeft(anchor.left() - outer.width());
+  if (outer.bottom() > screen.bottom()) outer.moveBottom(anchor.top() - 1);
+  outer.moveLeft(std::clamp(outer.left(), screen.left(), screen.right() + 1 - outer.width()));
+  outer.moveTop(std::clamp(outer.top(), screen.top(), screen.bottom() + 1 - outer.height()));
+  return outer.marginsRemoved(frame);
 }
 
 void QtDialogs::Information(const QString& text) {
@@ -154,8 +168,8 @@ void QtDialogs::Error(const QString& text) {
   ShowBox(owner_, QMessageBox::Critical, QObject::tr("Error"), text, false);
 }
 
-bool QtDialogs::Confirm(const QString& text) {
-  return ShowBox(owner_, QMessageBox::Question, QObject::tr("Confirm"), text, true) == 1;
+bool QtDialogs::Confirm(const QString& text, const QString& detail) {
+  return ShowBox(owner_, QMessageBox::Question, QObject::tr("Confirm"), text, true, detail) == 1;
 }
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request) {
@@ -194,25 +208,19 @@ std::optional<QString> QtDialogs::PickFolder(const QString& startFolder, const Q
   const QScreen* screen = QGuiApplication::screenAt(anchor.center());
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
-    dialog.setGeometry(FolderPickerPlace(anchor, dialog.size(), screen->availableGeometry()));
+    dialog.setGeometry(FolderPickerPlace(anchor, dialog.size(), ExpectedFrame(dialog),
+                                         screen->availableGeometry()));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
 
 ErrorReportChoice QtDialogs::ReportError(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QObject::tr("Error"), ShownText(message),
-                  QMessageBox::NoButton, owner_);
-  box.setInformativeText(
-      QObject::tr("The operation was stopped. What it had done so far stays done."));
-  QPushButton* resume = box.addButton(QObject::tr("&Continue"), QMessageBox::AcceptRole);
-  QPushButton* close = box.addButton(QObject::tr("C&lose Tunelot"), QMessageBox::DestructiveRole);
-  box.setDefaultButton(resume);
-  box.setEscapeButton(resume);
+  const QString operation = commands_ != nullptr ? commands_->LastCommand() : QString();
+  ErrorReportBox box(ShownText(message), {version_, operation}, owner_);
   CentreOnScreen(box);
   box.exec();
-  return box.clickedButton() == close ? ErrorReportChoice::CloseProgram
-                                      : ErrorReportChoice::Continue;
+  return box.ClosesTheProgram() ? ErrorReportChoice::CloseProgram : ErrorReportChoice::Continue;
 }
 
 }  // namespace tunelot

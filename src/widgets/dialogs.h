@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <optional>
 
 namespace tunelot {
+
+class CommandWatch;
 
 // How the user answered the error report.
 enum class ErrorReportChoice { Continue, CloseProgram };
@@ -25,8 +28,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   virtual void Information(const QString& text) = 0;
   virtual void Error(const QString& text) = 0;
-  // True for Yes.
-  virtual bool Confirm(const QString& text) = 0;
+  // True for Yes. `detail`, when given, shows below the question and says what Yes does.
+  virtual bool Confirm(const QString& text, const QString& detail = {}) = 0;
   virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;
   virtual std::optional<QString> SaveFile(const FileDialogRequest& request) = 0;
   // Opens at `startFolder`, placed by `anchor` (the box's rectangle on the screen).
@@ -40,10 +43,16 @@ class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
+  // What the error report tells besides the message: the program's version, and the last
+  // command as `commands` saw it.
+  void SetErrorContext(const QString& version, const CommandWatch* commands) {
+    version_ = version;
+    commands_ = commands;
+  }
 
   void Information(const QString& text) override;
   void Error(const QString& text) override;
-  bool Confirm(const QString& text) override;
+  bool Confirm(const QString& text, const QString& detail = {}) override;
   std::optional<QString> OpenFile(const FileDialogRequest& request) override;
   std::optional<QString> SaveFile(const FileDialogRequest& request) override;
   std::optional<QString> PickFolder(const QString& startFolder, const QRect& anchor) override;
@@ -51,12 +60,18 @@ class QtDialogs : public Dialogs {
 
  private:
   QWidget* owner_;
+  QString version_;
+  const CommandWatch* commands_ = nullptr;
 };
 
 // "Text Files|*.txt|All Files|*.*" as Qt writes filters: "Text Files (*.txt);;All Files (*)".
 QString QtFileFilter(const QString& filter);
 
-// Where the folder picker goes: below the box, moved left or above it at the screen's edges.
-QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QRect& screen);
+// Where the folder picker goes, as its own rectangle without the frame `frame` round it:
+// the frame just below the box, from the box's left edge; moved left by its width where it
+// would pass the screen's right edge, above the box where it would pass the bottom; never
+// larger than the screen and never off it.
+QRect FolderPickerPlace(const QRect& anchor, const QSize& size, const QMargins& frame,
+                        const QRect& screen);
 
 }  // namespace tunelot

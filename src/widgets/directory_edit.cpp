@@ -22,9 +22,12 @@ DirectoryEdit::DirectoryEdit(const QString& caption, Dialogs& dialogs, QWidget* 
       edit_(new QLineEdit(this)),
       browse_(new QToolButton(this)) {
   browse_->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-  browse_->setFocusPolicy(Qt::NoFocus);
-  browse_->setAccessibleName(caption + " browse");
+  // Tab reaches the button right after the text field, which comes first in the focus chain.
+  browse_->setFocusPolicy(Qt::StrongFocus);
+  browse_->setToolTip(QObject::tr("Browse for a folder (F4)"));
+  browse_->setAccessibleName(QObject::tr("Browse for ") + caption.toLower());
   edit_->setAccessibleName(caption);
+  edit_->setAccessibleDescription(QObject::tr("F4 opens the folder picker"));
   edit_->installEventFilter(this);
   setFocusProxy(edit_);
   // The box and its text field make one stop in a tab order, set on the box.

@@ -10,7 +10,8 @@ namespace tunelot {
 class Dialogs;
 
 // A one-line path box with its caption above it and a browse button at its right end that
-// opens the folder picker (also on F4).
+// opens the folder picker (also on F4 in the box). The button follows the box in the tab
+// order.
 class DirectoryEdit : public QWidget {
   Q_OBJECT
 

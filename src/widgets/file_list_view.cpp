@@ -1,12 +1,17 @@
 #include "widgets/file_list_view.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "widgets/screen_cursor.h"
@@ -29,6 +34,43 @@ class RowDelegate : public QStyledItemDelegate {
   }
 };
 
+// The list's frame once more, over the rows, the header and the scroll bars, at a
+// fractional scale (1.25, 1.5). There a child's edge does not fall on a whole pixel: the
+// rows and the header, children drawn after the frame, cover the pixels of its lines, and
+// a line drawn again at the list's very edge falls on a pixel outside what the list may
+// paint. Bands one unit wide, in the colours the style gives the frame's lines, cover the
+// whole pixels at the edge instead.
+class FrameOnTop : public QWidget {
+ public:
+  explicit FrameOnTop(FileListView* list) : QWidget(list), list_(list) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == std::round(ratio)) return;
+    const int lines = list_->frameWidth();
+    const QImage sample = list_->FrameSample(2 * lines + 2);
+    const int last = sample.width() - 1;
+    const int middle = sample.width() / 2;
+    const QRect edge = rect();
+    QPainter painter(this);
+    for (int i = 0; i < lines; ++i) {
+      painter.fillRect(QRect(i, i, 1, edge.height() - 2 * i), sample.pixelColor(i, middle));
+      painter.fillRect(QRect(i, i, edge.width() - 2 * i, 1), sample.pixelColor(middle, i));
+      painter.fillRect(QRect(edge.width() - 1 - i, i, 1, edge.height() - 2 * i),
+                       sample.pixelColor(last - i, middle));
+      painter.fillRect(QRect(i, edge.height() - 1 - i, edge.width() - 2 * i, 1),
+                       sample.pixelColor(middle, last - i));
+    }
+  }
+
+ private:
+  FileListView* list_;
+};
 }  // namespace
 
 FileListView::FileListView(FileList& list, QWidget* parent)
@@ -68,6 +110,8 @@ FileListView::FileListView(FileList& list, QWidget* parent)
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FileListView::ApplyColumnWidths);
   AllViews().push_back(this);
   ApplyColumnWidths();
+  frameOnTop_ = new FrameOnTop(this);
+  frameOnTop_->setGeometry(rect());
 }
 
 FileListView::~FileListView() {
@@ -229,13 +273,19 @@ void FileListView::TakeViewCurrent(const QModelIndex& current) {
   syncing_ = false;
 }
 
+void FileListView::SetExtraWindowWidth(int extra) {
+  if (extra == extraWindowWidth_) return;
+  extraWindowWidth_ = extra;
+  ApplyColumnWidths();
+}
+
 void FileListView::ApplyColumnWidths() {
   const FileList& entries = model_.list();
   for (std::size_t i = 0; i < entries.ColumnCount() && i < std::size_t(model_.columnCount()); ++i) {
     const Column& column = entries.ColumnAt(i);
-    const int width = column.autoSize
-                          ? std::clamp(viewport()->width(), column.minWidth, column.maxWidth)
-                          : column.width;
+    const int widest = std::max(column.minWidth, column.maxWidth + std::max(0, extraWindowWidth_));
+    const int width =
+        column.autoSize ? std::clamp(viewport()->width(), column.minWidth, widest) : column.width;
     header_->resizeSection(static_cast<int>(i), std::max(width, 0));
   }
 }
@@ -252,7 +302,48 @@ void FileListView::ApplyDisplayColumnWidths() {
 
 void FileListView::resizeEvent(QResizeEvent* event) {
   QTreeView::resizeEvent(event);
+  frameOnTop_->setGeometry(rect());
   ApplyColumnWidths();
+}
+
+QImage FileListView::FrameSample(int side) const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  option.rect = QRect(0, 0, side, side);
+  QImage sample(side, side, QImage::Format_ARGB32_Premultiplied);
+  sample.fill(palette().color(QPalette::Base));
+  QPainter painter(&sample);
+  style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+  return sample;
+}
+
+// Scroll bars come as children later; the frame stays over them.
+void FileListView::childEvent(QChildEvent* event) {
+  QTreeView::childEvent(event);
+  if (event->type() == QEvent::ChildAdded && frameOnTop_ != nullptr) frameOnTop_->raise();
+}
+
+bool FileListView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && IsCutOff(index)) {
+      QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                         visualRect(index));
+      return true;
+    }
+  }
+  return QTreeView::viewportEvent(event);
+}
+
+// Whether the cell's text needs more room than the cell shows of it, in the list's width.
+bool FileListView::IsCutOff(const QModelIndex& index) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QRect cell = visualRect(index);
+  option.rect = cell;
+  const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width();
+  return needed > cell.intersected(viewport()->rect()).width();
 }
 
 void FileListView::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QImage>
 #include <QPoint>
 #include <QTreeView>
 #include <vector>
@@ -12,7 +13,8 @@ namespace tunelot {
 
 // A file list shown as rows under a header. It keeps the view's selection and the
 // entries' selected flags in step both ways, and runs its own drags between lists, started
-// from plain mouse events, so that a drag begins only after a set distance.
+// from plain mouse events, so that a drag begins only after a set distance. A cell too
+// narrow for its text shows the whole text as its tool tip.
 class FileListView : public QTreeView {
   Q_OBJECT
 
@@ -24,12 +26,20 @@ class FileListView : public QTreeView {
   FileListModel& fileListModel() { return model_; }
   SortHeader* sortHeader() const { return header_; }
 
+  // How much wider than designed the list's window is. A column that spans the list is kept
+  // within its width range at the designed size; a wider window widens the range as much,
+  // so the column keeps spanning a list that grows with its window.
+  void SetExtraWindowWidth(int extra);
+
   // Arms a drag that begins once the mouse, button held, is `distance` pixels away from
   // where the button went down, horizontally or vertically.
   void ArmDrag(int distance);
   bool Dragging() const { return dragging_; }
 
   static constexpr int kRowHeight = 13;
+
+  // The list's frame as the style draws it round a square `side` pixels wide.
+  QImage FrameSample(int side) const;
 
  signals:
   void mouseDown(Qt::MouseButton button);
@@ -50,6 +60,8 @@ class FileListView : public QTreeView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -70,13 +82,17 @@ class FileListView : public QTreeView {
   bool Accepts(FileListView* target) const;
   void EndDrag();
   QPoint KeyboardMenuPosition() const;
+  bool IsCutOff(const QModelIndex& index) const;
 
+  // First, so it is set before any child comes.
+  QWidget* frameOnTop_ = nullptr;
   FileListModel model_;
   SortHeader* header_;
   bool syncing_ = false;
   bool armed_ = false;
   bool dragging_ = false;
   int dragDistance_ = 0;
+  int extraWindowWidth_ = 0;
   QPoint pressPos_;
 };
 

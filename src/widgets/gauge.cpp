@@ -1,5 +1,6 @@
 #include "widgets/gauge.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -8,18 +9,30 @@ namespace tunelot {
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {}
 
 void Gauge::setMinValue(int value) {
+  if (value == min_) return;
   min_ = value;
   update();
+  TellValue();
 }
 
 void Gauge::setMaxValue(int value) {
+  if (value == max_) return;
   max_ = value;
   update();
+  TellValue();
 }
 
 void Gauge::setProgress(int value) {
+  if (value == progress_) return;
   progress_ = value;
   update();
+  TellValue();
+}
+
+// New bounds change the share done as a new position does.
+void Gauge::TellValue() {
+  QAccessibleValueChangeEvent event(this, progress_);
+  QAccessible::updateAccessibility(&event);
 }
 
 int Gauge::percentDone() const {
@@ -46,5 +59,34 @@ void Gauge::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::black);
   painter.drawText(inner, Qt::AlignCenter, text);
 }
+
+GaugeAccessible::GaugeAccessible(Gauge* gauge)
+    : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+void* GaugeAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QString GaugeAccessible::text(QAccessible::Text t) const {
+  if (t == QAccessible::Value) return QString::number(gauge().percentDone()) + "%";
+  return QAccessibleWidget::text(t);
+}
+
+QAccessible::State GaugeAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.readOnly = true;
+  return state;
+}
+
+QVariant GaugeAccessible::currentValue() const { return gauge().progress(); }
+
+void GaugeAccessible::setCurrentValue(const QVariant&) {}
+
+QVariant GaugeAccessible::maximumValue() const { return gauge().maxValue(); }
+
+QVariant GaugeAccessible::minimumValue() const { return gauge().minValue(); }
+
+QVariant GaugeAccessible::minimumStepSize() const { return 1; }
 
 }  // namespace tunelot

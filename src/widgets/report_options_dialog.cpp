@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "widgets/window_fit.h"
+
 namespace tunelot {
 namespace {
 
@@ -53,6 +55,8 @@ ReportOptionsDialog::ReportOptionsDialog(const ReportJob& job, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages);
   layout->addWidget(buttons);
+  adjustSize();
+  FitSizeToScreen(*this);
 }
 
 QWidget* ReportOptionsDialog::CreateMemoPage(const ReportSettings& settings) {

@@ -7,6 +7,7 @@
 
 #include "widgets/report_options_dialog.h"
 #include "widgets/report_render.h"
+#include "widgets/window_fit.h"
 
 namespace tunelot {
 namespace {
@@ -47,6 +48,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportJob& job, QWidget* parent)
   layout->addLayout(buttons);
   layout->addWidget(preview);
   resize(720, 800);
+  FitSizeToScreen(*this);
 }
 
 void ReportPreviewDialog::PrintReport() {

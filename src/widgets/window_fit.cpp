@@ -1,5 +1,6 @@
 #include "widgets/window_fit.h"
 
+#include <QScreen>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -22,6 +23,15 @@ WindowPlace FitWindow(const WindowPlace& designed, QSize minimum, const QMargins
   return {{FitAxis(designed.position.x(), outer.width(), available.left(), available.width()),
            FitAxis(designed.position.y(), outer.height(), available.top(), available.height())},
           size};
+}
+
+void FitSizeToScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  const QMargins frame = ExpectedFrame(window);
+  const QSize room = screen->availableGeometry().size() -
+                     QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  window.resize(window.size().boundedTo(room).expandedTo(window.minimumSize()));
 }
 
 QMargins ExpectedFrame(const QWidget& window) {

@@ -21,6 +21,10 @@ struct WindowPlace {
 WindowPlace FitWindow(const WindowPlace& designed, QSize minimum, const QMargins& frame,
                       const QRect& available);
 
+// Makes a window that is about to be shown, with its frame, no larger than the free area
+// of the screen it will show on; where it goes is left as it is.
+void FitSizeToScreen(QWidget& window);
+
 // The frame the window manager puts round `window`: its own once it is shown, else a
 // guess of a title bar, so that a window placed before it is shown keeps its bottom on
 // the screen.

@@ -95,6 +95,25 @@ class AboutBoxTest : public QObject {
     QCOMPARE(shell.documents.size(), 1);
   }
 
+  // Tab goes between OK and the address; Enter on the address opens it, on OK closes.
+  void TheKeyboardReachesTheAddressAndOpensIt() {
+    FakeShell shell;
+    TAboutBox box("1.0.0.3", shell);
+    ShowAndWait(box);
+    QApplication::setActiveWindow(&box);
+    QCOMPARE(QApplication::focusWidget(), box.OKButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box.Label1);
+    QTest::keyClick(box.Label1, Qt::Key_Return);
+    QCOMPARE(shell.documents, QStringList({kMakerWebAddress}));
+    QVERIFY(box.isVisible());
+    QTest::keyClick(box.Label1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box.OKButton);
+    QTest::keyClick(box.OKButton, Qt::Key_Return);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(shell.documents.size(), 1);
+  }
+
   void TheBoxIsCentredAtEachShowing() {
     FakeShell shell;
     TAboutBox box("1.0.0.3", shell);

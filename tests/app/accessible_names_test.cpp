@@ -1,7 +1,9 @@
 // What a screen reader hears: the names Qt's accessibility interfaces give the controls.
 #include <QAccessible>
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/about_box.h"
@@ -147,6 +149,51 @@ class AccessibleNamesTest : public QObject {
     CheckNoObjectNames(&form);
   }
 
+  // The browse buttons say what they browse for; they and the path boxes name F4.
+  void TheBrowseButtonsNameTheirBoxAndF4() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    for (const auto& [box, name] : {std::pair{form.ReadFrom, "Browse for input path"},
+                                    std::pair{form.SaveTo, "Browse for output path"}}) {
+      QAccessibleInterface* button = QAccessible::queryAccessibleInterface(box->browseButton());
+      QCOMPARE(button->text(QAccessible::Name), QString(name));
+      QVERIFY(button->state().focusable);
+      QVERIFY(box->browseButton()->toolTip().contains("(F4)"));
+      QVERIFY(QAccessible::queryAccessibleInterface(box->lineEdit())
+                  ->text(QAccessible::Description)
+                  .contains("F4"));
+    }
+  }
+
+  // Every menu item of the window that can be checked reads as a setting, a command as a
+  // menu item, whichever part added it.
+  void EveryCheckableMenuItemReadsAsASetting() {
+    FormFixture fixture;
+    int settings = 0;
+    for (QAction* action : fixture.form->findChildren<QAction*>()) {
+      const QList<QObject*> shownIn = action->associatedObjects();
+      const bool inMenu = std::any_of(shownIn.begin(), shownIn.end(), [](QObject* o) {
+        return qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o);
+      });
+      if (!inMenu || action->isSeparator()) continue;
+      QAccessibleInterface* item = QAccessible::queryAccessibleInterface(action);
+      QVERIFY2(item != nullptr, qPrintable(action->text()));
+      if (!action->isCheckable()) {
+        QVERIFY2(item->role() == QAccessible::MenuItem, qPrintable(action->text()));
+        continue;
+      }
+      ++settings;
+      const bool exclusive = action->actionGroup() && action->actionGroup()->isExclusive();
+      QVERIFY2(item->role() == (exclusive ? QAccessible::RadioButton : QAccessible::CheckBox),
+               qPrintable(action->text()));
+      QVERIFY(item->state().checkable);
+      QCOMPARE(bool(item->state().checked), action->isChecked());
+    }
+    // "Number the file names", "Date files in list order", "Write a playlist on the stick"
+    // and the two playlist styles, at least.
+    QVERIFY2(settings >= 5, qPrintable(QString::number(settings)));
+  }
+
   void TheAboutBoxSpeaksItsLines() {
     FakeShell shell;
     TAboutBox box("1.0.0.3", shell);
@@ -156,6 +203,7 @@ class AccessibleNamesTest : public QObject {
     QCOMPARE(Spoken(box.Version), QString("Version: 1.0.0.3"));
     QCOMPARE(Spoken(box.Copyright), QString(kCopyrightLine));
     QCOMPARE(Spoken(box.Label1), QString(kMakerWebAddress));
+    QCOMPARE(QAccessible::queryAccessibleInterface(box.Label1)->role(), QAccessible::Link);
     QCOMPARE(Spoken(box.ProgramIcon), QString("Program icon"));
     QCOMPARE(Spoken(box.OKButton), QString("OK"));
     QCOMPARE(Spoken(&box), QString("About"));

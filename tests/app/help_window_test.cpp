@@ -1,16 +1,19 @@
 #include "app/help_window.h"
 
+#include <QMenuBar>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
 
+#include "app/help_document.h"
 #include "app/maker.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/pdf_text.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
+#include "widgets/menu_accessible.h"
 
 namespace tunelot::testing {
 namespace {
@@ -92,7 +95,7 @@ class HelpWindowTest : public QObject {
     }
     // The sections after the guide, each after an empty paragraph, and the maker's line last.
     const QStringList sections = {"Keeping the order on the stick", "Same loudness", "USB sticks",
-                                  "Car players", "Playlists", "Songs"};
+                                  "Car players", "Playlists", "Songs", "Commands and shortcuts"};
     int previous = 16;
     for (const QString& section : sections) {
       const int at = paragraphs.indexOf(section);
@@ -131,6 +134,37 @@ class HelpWindowTest : public QObject {
         if (!text.isEmpty()) QCOMPARE(format.fontWeight() == QFont::Bold, bold);
       }
     }
+  }
+
+  // Every item of every menu of the window, its own or a part's, the lists' menus and the
+  // menus filled as they open included, is named in the help as it reads (access letters
+  // aside), and so is every key the window answers.
+  void TheHelpNamesEveryMenuItemAndEveryKey() {
+    FormFixture fixture;
+    QTextDocument document;
+    document.setHtml(HelpDocumentHtml());
+    const QString help = document.toPlainText().simplified();
+    QStringList missing;
+    QStringList keys = {"Ctrl+S",    "Ctrl+A",   "Ctrl+C", "Ctrl+P", "F4",       "Enter",
+                        "Shift+F10", "Menu key", "Esc",    "Tab",    "Shift+Tab"};
+    for (QMenu* menu : fixture.form->findChildren<QMenu*>()) {
+      // The menu bar's own menu for items that do not fit on it is not one of ours.
+      const auto* bar = qobject_cast<QMenuBar*>(menu->parent());
+      if (bar != nullptr && !bar->actions().contains(menu->menuAction())) continue;
+      // Menus filled as they open: what they hold then, without the notes that offer nothing.
+      const bool filledOnOpening = menu->actions().isEmpty();
+      if (filledOnOpening) emit menu->aboutToShow();
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || (filledOnOpening && !action->isEnabled())) continue;
+        const QString caption = WithoutAccessMarks(action->text());
+        if (!help.contains("\"" + caption + "\"")) missing << caption;
+        if (!action->shortcut().isEmpty()) keys << action->shortcut().toString();
+      }
+    }
+    for (const QString& key : keys) {
+      if (!help.contains(key)) missing << key;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable("Not in the help: " + missing.join(" | ")));
   }
 
   void TheTextIsReadOnlyButSelectableAndStaysAfterReopening() {

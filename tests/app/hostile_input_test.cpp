@@ -35,6 +35,7 @@ class HostileInputTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each is named as a folder that does not exist.
   void HostileInputPathsScanNothingAndTheWindowGoesOn() {
     TempDir dir;
     WriteFile(dir / "music/a.mp3", "a");
@@ -45,7 +46,12 @@ class HostileInputTest : public QObject {
       QTest::mouseClick(form.BitBtnSelect, Qt::LeftButton);
       form.ReadFrom->lineEdit()->setFocus();
       QTest::keyClick(form.ReadFrom->lineEdit(), Qt::Key_Return);
-      QCOMPARE(fixture.dialogs.Log(), QStringList());
+      QCOMPARE(fixture.dialogs.shown.size(), std::size_t(2));
+      for (const FakeDialogs::Shown& box : fixture.dialogs.shown) {
+        QCOMPARE(box.kind, QString("information"));
+        QVERIFY(box.text.startsWith("The input folder does not exist:\r\n"));
+      }
+      fixture.dialogs.shown.clear();
       QCOMPARE(form.inputList().Count(), 0u);
       QCOMPARE(form.Label2->text(), QString("0 file(s) in source list ( 0.00 bytes )"));
     }

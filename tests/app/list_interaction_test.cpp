@@ -76,6 +76,40 @@ class ListInteractionTest : public QObject {
     QCOMPARE(fixture.form->Label2->text(), QString("0 file(s) in input list ( 0 bytes )"));
   }
 
+  // Get files and Enter name a folder that is not there, with the path as typed; Get files
+  // still enables the list.
+  void GetFilesNamesAFolderThatIsNotThere() {
+    TempDir dir;
+    WriteFile(dir / "song.mp3", "x");
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    const QString missing = QString::fromStdString(dir / "Musik");
+    const QString aFile = QString::fromStdString(dir / "song.mp3");
+    for (const QString& path : {missing, aFile}) {
+      fixture.dialogs.shown.clear();
+      form.ReadFrom->setText(path);
+      QTest::mouseClick(form.BitBtnSelect, Qt::LeftButton);
+      QCOMPARE(fixture.dialogs.Log(),
+               QStringList({"information: The input folder does not exist:\r\n" + path}));
+      QVERIFY(form.AdvListView1->isEnabled());
+    }
+    form.ReadFrom->setText(missing);
+    fixture.dialogs.shown.clear();
+    QTest::keyClick(form.ReadFrom->lineEdit(), Qt::Key_Return);
+    QCOMPARE(fixture.dialogs.shown.size(), std::size_t(1));
+    QCOMPARE(form.inputList().Count(), 0u);
+    // The folder itself, with a separator after it or not, is scanned.
+    for (const QString& path :
+         {QString::fromStdString(dir.path()), QString::fromStdString(dir.path() + "/")}) {
+      fixture.dialogs.shown.clear();
+      form.inputList().Clear();
+      form.ReadFrom->setText(path);
+      QTest::mouseClick(form.BitBtnSelect, Qt::LeftButton);
+      QVERIFY(fixture.dialogs.shown.empty());
+      QCOMPARE(form.inputList().Count(), 1u);
+    }
+  }
+
   void EnterScansWithoutEnablingAndGetFilesEnables() {
     TempDir dir;
     WriteFile(dir / "b.mp3", "bb");
@@ -183,6 +217,35 @@ class ListInteractionTest : public QObject {
     QCOMPARE(fixture.dialogs.Log(), QStringList({"confirm: Remove selected files from List",
                                                  "confirm: Remove selected files from List",
                                                  "confirm: Clear List", "confirm: Clear List"}));
+  }
+
+  // Below each question: what Yes removes, from which list, and that the files stay.
+  void TheQuestionsSayWhatTheyRemove() {
+    TempDir dir;
+    QStringList songs;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) {
+      WriteFile(dir / name, "x");
+      songs << QString::fromStdString(dir / name);
+    }
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    form.AdvListView1->setEnabled(true);
+    Fill(form.inputList(), songs.mid(0, 3));
+    Fill(form.outputList(), songs.mid(3));
+    form.inputList().SetSelected(0, true);
+    form.inputList().SetSelected(2, true);
+    form.outputList().SetSelected(0, true);
+    form.RemoveSelectedInputList->trigger();
+    form.RemoveSelectedOutputList->trigger();
+    form.ClearList1->trigger();
+    form.ClearList2->trigger();
+    QStringList details;
+    for (const FakeDialogs::Shown& box : fixture.dialogs.shown) details << box.detail;
+    const QString stay = " The files themselves stay where they are.";
+    QCOMPARE(details, QStringList({"Remove the 2 selected entries from the input list?" + stay,
+                                   "Remove the selected entry from the output list?" + stay,
+                                   "Remove all 3 entries from the input list?" + stay,
+                                   "Remove the one entry from the output list?" + stay}));
   }
 
   void ContextMenusEnableByTheListsState() {

@@ -100,11 +100,19 @@ class MainWindowTest : public QObject {
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
     form.AdvListView1->setEnabled(true);
-    const QList<QWidget*> expected = {form.BitBtnSelect,           form.fcShapeBtnUp,
-                                      form.fcShapeBtnDown,         form.BitBtnCopy,
-                                      form.SaveTo->lineEdit(),     form.AdvListView1,
-                                      form.fcShapeBtnMoveToOutput, form.fcShapeBtnMoveToInput,
-                                      form.ReadFrom->lineEdit(),   form.AdvListView2};
+    // Each path box's browse button follows its box.
+    const QList<QWidget*> expected = {form.BitBtnSelect,
+                                      form.fcShapeBtnUp,
+                                      form.fcShapeBtnDown,
+                                      form.BitBtnCopy,
+                                      form.SaveTo->lineEdit(),
+                                      form.SaveTo->browseButton(),
+                                      form.AdvListView1,
+                                      form.fcShapeBtnMoveToOutput,
+                                      form.fcShapeBtnMoveToInput,
+                                      form.ReadFrom->lineEdit(),
+                                      form.ReadFrom->browseButton(),
+                                      form.AdvListView2};
     expected.first()->setFocus();
     for (int i = 1; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -129,6 +137,48 @@ class MainWindowTest : public QObject {
     QCOMPARE(popup2,
              QStringList({"RemoveSelectedOutputList", "ClearList2", "PrintList2", "N3",
                           "Loadlistfromfile1", "Savelisttofile1", "N2", "Play2", "Randomize1"}));
+  }
+
+  // The Edit menu's items and the context menus' have access letters, and no two items of
+  // a menu share one; the captions read as before.
+  void MenuItemsHaveAccessLettersOfTheirOwn() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    const std::pair<QAction*, const char*> captions[] = {
+        {form.SelectAll1, "Select &All"},
+        {form.Copy1, "&Copy"},
+        {form.Paste1, "&Paste"},
+        {form.Selectallfiles1, "&Select all files"},
+        {form.RemoveSelectedInputList, "&Remove Selected"},
+        {form.ClearList1, "&Clear List"},
+        {form.PrintList1, "&Print List"},
+        {form.Play1, "P&lay"},
+        {form.RandomizeSelection1, "Ran&domize Selection"},
+        {form.RemoveSelectedOutputList, "&Remove Selected"},
+        {form.ClearList2, "&Clear List"},
+        {form.PrintList2, "&Print List"},
+        {form.Loadlistfromfile1, "&Open"},
+        {form.Savelisttofile1, "&Save"},
+        {form.Play2, "P&lay"},
+        {form.Randomize1, "Ran&domize Order"},
+    };
+    for (const auto& [action, caption] : captions) QCOMPARE(action->text(), QString(caption));
+    QList<QMenu*> menus = form.findChildren<QMenu*>();
+    for (QMenu* menu : menus) {
+      QStringList letters;
+      for (QAction* action : menu->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(action->text());
+        if (action->isSeparator() || letter.isEmpty()) continue;
+        QVERIFY2(!letters.contains(letter.toString()),
+                 qPrintable(menu->title() + menu->objectName() + ": " + action->text()));
+        letters << letter.toString();
+      }
+    }
+    for (QMenu* menu : {form.Edit1, form.PopupMenu1, form.PopupMenu2}) {
+      for (QAction* action : menu->actions()) {
+        QVERIFY(action->isSeparator() || !QKeySequence::mnemonic(action->text()).isEmpty());
+      }
+    }
   }
 
   void ShortcutsActForTheWindowWhileAPathBoxHasFocus() {

@@ -1,19 +1,31 @@
+#include <QAccessible>
+#include <QHeaderView>
 #include <QMenuBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
+#include "widgets/eliding_label.h"
 
 namespace tunelot::testing {
 namespace {
 
-// The keyboard's stops in the window's tab order.
+// The keyboard's stops in the window's tab order: each path box's browse button right after
+// the box.
 QList<QWidget*> TabStops(TFormTunelot& form) {
-  return {form.BitBtnSelect,           form.fcShapeBtnUp,
-          form.fcShapeBtnDown,         form.BitBtnCopy,
-          form.SaveTo->lineEdit(),     form.AdvListView1,
-          form.fcShapeBtnMoveToOutput, form.fcShapeBtnMoveToInput,
-          form.ReadFrom->lineEdit(),   form.AdvListView2};
+  return {form.BitBtnSelect,
+          form.fcShapeBtnUp,
+          form.fcShapeBtnDown,
+          form.BitBtnCopy,
+          form.SaveTo->lineEdit(),
+          form.SaveTo->browseButton(),
+          form.AdvListView1,
+          form.fcShapeBtnMoveToOutput,
+          form.fcShapeBtnMoveToInput,
+          form.ReadFrom->lineEdit(),
+          form.ReadFrom->browseButton(),
+          form.AdvListView2};
 }
 
 QString NameOf(const QWidget* widget) {
@@ -92,16 +104,16 @@ class WindowHabitsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void TabAndShiftTabGoRoundAllTenStops() {
+  void TabAndShiftTabGoRoundAllTwelveStops() {
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
     form.AdvListView1->setEnabled(true);
     const QList<QWidget*> stops = TabStops(form);
-    for (int start : {0, 3, 4, 7, 8, 9}) {
+    for (int start : {0, 3, 4, 5, 9, 10, 11}) {
       stops[start]->setFocus();
       QCOMPARE(QApplication::focusWidget(), stops[start]);
-      QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 20), ExpectedWalk(stops, start, true, 2));
-      QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 20),
+      QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 24), ExpectedWalk(stops, start, true, 2));
+      QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 24),
                ExpectedWalk(stops, start, false, 2));
     }
   }
@@ -112,8 +124,8 @@ class WindowHabitsTest : public QObject {
     QList<QWidget*> stops = TabStops(form);
     stops.removeOne(form.AdvListView1);
     stops.first()->setFocus();
-    QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 18), ExpectedWalk(stops, 0, true, 2));
-    QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 18), ExpectedWalk(stops, 0, false, 2));
+    QCOMPARE(FocusWalk(Qt::Key_Tab, Qt::NoModifier, 22), ExpectedWalk(stops, 0, true, 2));
+    QCOMPARE(FocusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 22), ExpectedWalk(stops, 0, false, 2));
   }
 
   void MenuKeyAndShiftF10OpenEachListsContextMenu() {
@@ -240,6 +252,56 @@ class WindowHabitsTest : public QObject {
     QVERIFY(form.BitBtnSelect->geometry().right() < form.SaveTo->x());
     QVERIFY(form.fcShapeBtnDown->geometry().bottom() < form.Gauge1->y());
     QVERIFY(form.AdvListView1->height() >= 100);
+  }
+
+  // At the smallest size the free-space label with a fit text stays inside the window, cut
+  // short, with the whole text as its tool tip and for screen readers.
+  void AtTheSmallestSizeTheFreeSpaceStaysInside() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    fixture.space.space = {123'456'789'012, 999'999'999'999};
+    for (int i = 0; i < 40; ++i)
+      form.outputList().Append(Entry("/m/" + std::to_string(i) + ".mp3"));
+    form.SaveTo->setText("/media/stick");
+    SetClientSize(form, {720, 320});
+    QTRY_VERIFY(form.LabelSize->text().contains("fits"));
+    const QRect client = form.centralWidget()->rect();
+    for (const QWidget* control :
+         form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    QVERIFY(form.LabelSize->x() > form.SaveTo->captionLabel()->geometry().right());
+    auto* label = static_cast<ElidingLabel*>(form.LabelSize);
+    QVERIFY(label->IsElided());
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+    const QPoint middle = label->rect().center();
+    QHelpEvent help(QEvent::ToolTip, middle, label->mapToGlobal(middle));
+    QApplication::sendEvent(label, &help);
+    QTRY_COMPARE(QToolTip::text(), label->text());
+    // Wide again, it shows all of its text.
+    SetClientSize(form, {1381, 672});
+    QVERIFY(!label->IsElided());
+    QCOMPARE(label->width(), label->sizeHint().width());
+    QVERIFY(form.centralWidget()->rect().contains(label->geometry()));
+  }
+
+  // The "Files" column spans each list at every size, wider than 500 pixels too.
+  void TheFilesColumnSpansEachListAtEverySize() {
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    form.AdvListView1->setEnabled(true);
+    const std::string longPath = "/music/" + std::string(200, 'x') + ".mp3";
+    form.inputList().Append(Entry(longPath));
+    form.outputList().Append(Entry(longPath));
+    for (const QSize client :
+         {QSize(981, 472), QSize(1381, 672), QSize(720, 320), QSize(2000, 700)}) {
+      SetClientSize(form, client);
+      for (FileListView* list : {form.AdvListView1, form.AdvListView2}) {
+        QTRY_COMPARE(list->header()->sectionSize(0), list->viewport()->width());
+      }
+    }
+    QVERIFY(form.AdvListView2->header()->sectionSize(0) > 500);
   }
 };
 

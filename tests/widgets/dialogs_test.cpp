@@ -47,6 +47,64 @@ class DialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The picker's frame, title bar included, goes just below the box, so the title bar
+  // leaves the box in sight; at the screen's edges it moves left of the box or above it,
+  // and it stays on a screen too small for it.
+  void TheFolderPickerOpensBelowItsBoxWithItsFrame() {
+    const QSize size(500, 400);
+    const QMargins frame(2, 20, 2, 2);
+    const QRect screen(0, 0, 1280, 800);
+    struct Case {
+      const char* what;
+      QRect box;
+      QMargins frame;
+      QRect screen;
+      QRect place;  // without the frame
+      bool coversTheBox;
+    };
+    const Case cases[] = {
+        {"below", {100, 200, 300, 21}, frame, screen, {102, 241, 500, 400}, false},
+        {"no frame", {100, 200, 300, 21}, {}, screen, {100, 221, 500, 400}, false},
+        {"left at the right edge", {900, 200, 300, 21}, frame, screen, {398, 241, 500, 400}, false},
+        {"above at the bottom", {100, 500, 300, 21}, frame, screen, {102, 98, 500, 400}, false},
+        {"kept on a small screen",
+         {100, 200, 300, 21},
+         frame,
+         {0, 0, 420, 380},
+         {2, 20, 416, 358},
+         true},
+    };
+    for (const Case& c : cases) {
+      const QRect place = FolderPickerPlace(c.box, size, c.frame, c.screen);
+      QVERIFY2(place == c.place, qPrintable(QString("%1: %2,%3 %4x%5")
+                                                .arg(c.what)
+                                                .arg(place.x())
+                                                .arg(place.y())
+                                                .arg(place.width())
+                                                .arg(place.height())));
+      const QRect outer = place.marginsAdded(c.frame);
+      QVERIFY2(c.screen.contains(outer), c.what);
+      QVERIFY2(outer.intersects(c.box) == c.coversTheBox, c.what);
+    }
+  }
+
+  // The question reads as given; what Yes does stands below it.
+  void AQuestionShowsWhatYesDoesBelowIt() {
+    QtDialogs dialogs;
+    QString question;
+    QString detail;
+    WhenTheBoxShows([&](QWidget* box) {
+      if (auto* message = qobject_cast<QMessageBox*>(box)) {
+        question = message->text();
+        detail = message->informativeText();
+      }
+      ButtonCalled(box, "&Yes")->click();
+    });
+    QVERIFY(dialogs.Confirm("Clear List", "Remove all 12 entries from the output list?"));
+    QCOMPARE(question, QString("Clear List"));
+    QCOMPARE(detail, QString("Remove all 12 entries from the output list?"));
+  }
+
   void AShortMessageShowsInAPlainBox() {
     QtDialogs dialogs;
     QString shown;

@@ -1,6 +1,8 @@
 #include <QAccessible>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -151,6 +153,66 @@ class FileListViewTest : public QObject {
 
   // A screen reader holds the rows' accessible objects; after each change they must tell
   // the row's entry and whether it is selected.
+  // A cell too narrow for its text shows the whole text as its tool tip, in any column; a
+  // cell that shows all of its text keeps the list's own hint.
+  void ACutOffCellShowsItsWholeTextAsItsToolTip() {
+    FileList list;
+    list.AddColumn("Title");
+    const std::string longPath = "/music/" + std::string(120, 'a') + "/song.mp3";
+    Entry cut(longPath);
+    cut.subItems.push_back({"A title far too long for a column of sixty pixels", 0});
+    list.Append(cut);
+    Entry whole("/a.mp3");
+    whole.subItems.push_back({"Hi", 0});
+    list.Append(whole);
+    list.SetColumnWidth(1, 60);
+    FileListView view(list);
+    view.setToolTip("Right click for more options");
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    struct Case {
+      int row;
+      int column;
+      QString tip;
+    };
+    const Case cases[] = {
+        {0, 0, QString::fromStdString(longPath)},
+        {0, 1, "A title far too long for a column of sixty pixels"},
+        {1, 0, "Right click for more options"},
+        {1, 1, "Right click for more options"},
+    };
+    for (const Case& c : cases) {
+      QToolTip::hideText();
+      QTRY_VERIFY(!QToolTip::isVisible());
+      view.scrollTo(view.model()->index(c.row, c.column));
+      const QRect cell = view.visualRect(view.model()->index(c.row, c.column));
+      const QPoint at = cell.intersected(view.viewport()->rect()).center();
+      QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(view.viewport(), &help);
+      QTRY_VERIFY(QToolTip::isVisible());
+      QCOMPARE(QToolTip::text(), c.tip);
+    }
+  }
+
+  // The column that spans the list stops at its maximum in a window of the designed size;
+  // as much wider as the window is, so much wider may it grow.
+  void TheSpanningColumnGrowsWithTheWindow() {
+    FileList list;
+    Fill(list, 3);
+    FileListView view(list);
+    view.resize(900, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.header()->sectionSize(0), 500);
+    view.SetExtraWindowWidth(300);
+    QCOMPARE(view.header()->sectionSize(0), 800);
+    view.SetExtraWindowWidth(600);
+    QCOMPARE(view.header()->sectionSize(0), view.viewport()->width());
+    view.SetExtraWindowWidth(-100);
+    QCOMPARE(view.header()->sectionSize(0), 500);
+  }
+
   void HeldAccessibleRowsTellTheirEntriesAfterEachChange() {
     ShownList shown;
     FileList& list = shown.list;

@@ -16,12 +16,13 @@ class FakeDialogs : public Dialogs {
   struct Shown {
     QString kind;  // "information", "error", "confirm", "report"
     QString text;
+    QString detail{};  // below a question
   };
 
   void Information(const QString& text) override { shown.push_back({"information", text}); }
   void Error(const QString& text) override { shown.push_back({"error", text}); }
-  bool Confirm(const QString& text) override {
-    shown.push_back({"confirm", text});
+  bool Confirm(const QString& text, const QString& detail = {}) override {
+    shown.push_back({"confirm", text, detail});
     return Next(answers, false);
   }
   std::optional<QString> OpenFile(const FileDialogRequest& request) override {
