@@ -63,7 +63,7 @@ deps-test:
 FUZZ_SECONDS ?= 60
 fuzz:
 	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build libicu-dev \
-	  pkg-config libmpg123-dev libebur128-dev
+	  pkg-config libmpg123-dev libebur128-dev libtag1-dev
 	./tools/run-fuzz $(FUZZ_SECONDS)
 
 # Release-mode benchmarks, compared with the tools a user would reach for.
