@@ -2,11 +2,13 @@
 #include <QClipboard>
 #include <QtTest>
 
+#include "actions/shown_name.h"
 #include "lists/status_line.h"
 #include "stick_order/folder_emptying.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
+#include "widgets/qt_text.h"
 
 namespace tunelot::testing {
 namespace {
@@ -82,8 +84,8 @@ class HostileInputTest : public QObject {
       QVERIFY(!form.LabelSize->text().isEmpty());
       QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
       const QString target = text + (text.endsWith('/') ? "" : "/") + "a.mp3";
-      QCOMPARE(fixture.dialogs.Log(),
-               QStringList({"error: Error File(s): \r\n" + target + "\r\n"}));
+      QCOMPARE(fixture.dialogs.Log(), QStringList({"error: Error File(s): \r\n" +
+                                                   ToQt(ShownName(FromQt(target))) + "\r\n"}));
       QVERIFY(form.Label1->isHidden());
       QVERIFY(form.Gauge1->isHidden());
     }
