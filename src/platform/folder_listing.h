@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tunelot {
@@ -54,10 +55,18 @@ class OpenFolder {
   std::vector<FolderEntry> ReadEntries() const;
 
  private:
+#ifdef _WIN32
+  // Win32 opens by whole paths: the folder is kept as its absolute path in the long form.
+  OpenFolder(std::wstring path, FolderId id) : path_(std::move(path)), id_(id) {}
+  static std::optional<OpenFolder> FromPath(std::wstring path);
+
+  std::wstring path_;
+#else
   OpenFolder(int descriptor, FolderId id) : descriptor_(descriptor), id_(id) {}
   static std::optional<OpenFolder> FromDescriptor(int descriptor);
 
   int descriptor_ = -1;
+#endif
   FolderId id_;
 };
 
