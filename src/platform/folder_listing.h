@@ -23,8 +23,9 @@ struct FolderId {
   auto operator<=>(const FolderId&) const = default;
 };
 
-// An opened folder. Folders below it open relative to it, so a tree still lists when its
-// paths grow past the system's path length limit.
+// An opened folder. Folders below it open relative to it (on Windows by the long form of
+// its absolute path), so a tree still lists when its paths grow past the system's path
+// length limit.
 class OpenFolder {
  public:
   // Empty when `path` names no folder that can be opened for reading.
