@@ -303,6 +303,9 @@ TEST(CopyJobTest, NumberedNamesAndListOrderDates) {
 }
 
 TEST(CopyJobTest, WithoutTheDateSettingNoTimeIsSet) {
+#ifdef _WIN32
+  GTEST_SKIP() << "written with POSIX paths, which the native Windows rules split otherwise";
+#endif
   RecordingCopier copier;
   RunCopyJob({"/in/a.mp3"}, "/out", copier, CopyNaming{true, false});
   EXPECT_THAT(copier.calls, ElementsAre("copy /in/a.mp3 -> /out/1 a.mp3", "flush /out/"));
@@ -352,6 +355,9 @@ TEST_F(RealCopyJobTest, ReplacesExistingTarget) {
 }
 
 TEST_F(RealCopyJobTest, KeepsBlanksOfTheOutputPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the blanks at the end of a folder name";
+#endif
   std::filesystem::create_directory(dir / "out  ");
   const std::vector<std::string> sources = {Song("in/a.mp3")};
   EXPECT_FALSE(RunCopyJob(sources, dir / "out  ", copier).isError);
@@ -364,8 +370,9 @@ TEST_F(RealCopyJobTest, UnusableOutputFolderFailsEveryTargetInOrder) {
   for (const std::string& output : {dir / "missing", dir / "file.txt"}) {
     SCOPED_TRACE(output);
     EXPECT_EQ(RunCopyJob(sources, output, copier),
-              (CopyEndMessage{true, "Error File(s): \r\n" + output + "/b.mp3\r\n" + output +
-                                        "/a.mp3\r\n" + output + "/b.mp3\r\n"}));
+              (CopyEndMessage{true, "Error File(s): \r\n" + output + PathSeparator() + "b.mp3\r\n" +
+                                        output + PathSeparator() + "a.mp3\r\n" + output +
+                                        PathSeparator() + "b.mp3\r\n"}));
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_EQ(ReadFile(dir / "file.txt"), "plain");
