@@ -10,19 +10,25 @@ namespace {
 // The shell's code for a path that names no file.
 constexpr int kFileNotFound = SE_ERR_FNF;
 
+// The shell takes paths in their plain form only, not in the long "\\?\" one.
+std::optional<std::wstring> ShellPath(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  return Wide(path);
+}
+
 int CodeOf(HINSTANCE result) { return static_cast<int>(reinterpret_cast<INT_PTR>(result)); }
 
 }  // namespace
 
 bool HasAssociation(const std::string& path) {
-  const std::optional<std::wstring> wide = ApiPath(path);
+  const std::optional<std::wstring> wide = ShellPath(path);
   if (!wide) return false;
   wchar_t program[MAX_PATH] = {};
   return CodeOf(FindExecutableW(wide->c_str(), L"", program)) > 32;
 }
 
 int OpenWithAssociation(const std::string& path, const std::string& argument, HWND owner) {
-  const std::optional<std::wstring> file = ApiPath(path);
+  const std::optional<std::wstring> file = ShellPath(path);
   const std::optional<std::wstring> wideArgument = Wide(argument);
   if (!file || !wideArgument) return kFileNotFound;
   const std::wstring quotedFile = L"\"" + *file + L"\"";
@@ -41,8 +47,8 @@ int OpenWithAssociation(const std::string& path, const std::string& argument, HW
 }
 
 int OpenWithChooser(const std::string& path) {
-  const std::optional<std::wstring> file = Wide(path);
-  if (!file || path.find('\0') != std::string::npos) return kFileNotFound;
+  const std::optional<std::wstring> file = ShellPath(path);
+  if (!file) return kFileNotFound;
   const std::wstring parameters = L"shell32.dll,OpenAs_RunDLL " + *file;
   return CodeOf(ShellExecuteW(GetDesktopWindow(), L"open", L"RUNDLL32.EXE", parameters.c_str(), L"",
                               SW_SHOWNORMAL));
