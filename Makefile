@@ -8,6 +8,10 @@ JOBS       ?= $(shell nproc)
 
 # The input list's word sort is built on ICU's collation.
 RUN_PACKAGES  = cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
+# Songs are decoded with libmpg123 to measure their loudness with libebur128 (ReplayGain 2.0).
+RUN_PACKAGES += pkg-config libmpg123-dev libebur128-dev
+# The song reader leaves compressed and APE tags and the rewriting of ID3v2 tags to TagLib.
+RUN_PACKAGES += libtag1-dev
 
 # Everything a test needs that a minimal Debian lacks; one line each, with the reason above.
 TEST_PACKAGES  = $(RUN_PACKAGES)
@@ -24,6 +28,8 @@ TEST_PACKAGES += python3-dbusmock dbus
 TEST_PACKAGES += dosfstools fusefat mtools
 # The accessibility test runs the lists under Qt's AT-SPI bridge on a virtual X display.
 TEST_PACKAGES += xvfb xauth at-spi2-core
+# The song tests make MP3s from tones and noise (sox, lame) and check that copies decode (mpg123).
+TEST_PACKAGES += lame sox mpg123
 
 # The Qt-free core cross built for 32-bit Windows, and its tests under Wine (README, "Windows"):
 # MinGW-w64 for 32-bit Windows (GoogleTest is built from its sources with it), and Wine with
@@ -77,10 +83,12 @@ deps-windows:
 # Not part of the test run: each fuzz target for FUZZ_SECONDS (default 60) seconds.
 FUZZ_SECONDS ?= 60
 fuzz:
-	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build libicu-dev
+	@./tools/install-packages clang libclang-rt-14-dev cmake ninja-build libicu-dev \
+	  pkg-config libmpg123-dev libebur128-dev
 	./tools/run-fuzz $(FUZZ_SECONDS)
 
 # Release-mode benchmarks, compared with the tools a user would reach for.
+# mp3gain: the loudness rows compare with a lossless normalizer's analysis.
 bench: deps-test
-	@./tools/install-packages libbenchmark-dev xvfb dbus at-spi2-core
+	@./tools/install-packages libbenchmark-dev xvfb dbus at-spi2-core mp3gain
 	./tools/run-bench

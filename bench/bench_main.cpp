@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     tunelot::bench::RegisterPlaylistBenchmarks(data);
     tunelot::bench::RegisterProcessBenchmarks(data);
     tunelot::bench::RegisterReadBackBenchmarks(data);
+    tunelot::bench::RegisterLoudnessBenchmarks(data);
+    tunelot::bench::RegisterSongBenchmarks(data);
     tunelot::bench::TableReporter reporter(
         locale, {std::string("`sort` puts the paths in the order of SortByCollation: ") +
                  (data.SortCommandAgrees() ? "yes." : "no.")});

@@ -46,11 +46,25 @@ inline constexpr char kCopy[] = "copy/tunelot";
 inline constexpr char kCopyCommand[] = "copy/cp_sync";
 inline constexpr char kCopyLoop[] = "copy/bare_loop";
 inline constexpr char kCopyReadBack[] = "copy_read_back/tunelot";
+inline constexpr char kLoudnessOneThread[] = "loudness_measure/tunelot_one_thread";
+inline constexpr char kLoudnessList[] = "loudness_measure/tunelot";
+inline constexpr char kLoudnessDecode[] = "loudness_measure/mpg123_t";
+inline constexpr char kLoudnessNormalizer[] = "loudness_measure/mp3gain";
+inline constexpr char kLoudnessCopy[] = "loudness_copy/tunelot";
+inline constexpr char kLoudnessCopyPlain[] = "loudness_copy/plain";
 inline constexpr char kStartUp[] = "start_up/tunelot";
 inline constexpr char kStartUpBare[] = "start_up/bare_qt";
 inline constexpr char kWindowMemory[] = "memory_window/tunelot";
 inline constexpr char kWindowMemoryEmpty[] = "memory_window/empty";
 inline constexpr char kListMemory[] = "memory_list/tunelot";
+inline constexpr char kSongsRead[] = "songs_read/tunelot";
+inline constexpr char kSongsReadTagLib[] = "songs_read/taglib_loop";
+inline constexpr char kSongsCached[] = "songs_cached/tunelot";
+inline constexpr char kSongsSizes[] = "songs_sizes/tunelot";
+inline constexpr char kCarCheck[] = "car_check/tunelot";
+inline constexpr char kCarCheckTagLib[] = "car_check/taglib_loop";
+inline constexpr char kFindKeystroke[] = "find_keystroke/tunelot";
+inline constexpr char kSongMemory[] = "memory_songs/tunelot";
 
 // The counter that memory benchmarks report, in MiB.
 inline constexpr char kPeakCounter[] = "peak_MiB";

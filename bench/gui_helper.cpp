@@ -32,6 +32,7 @@
 #include <map>
 
 #include "app/form_tunelot.h"
+#include "app/playlists_and_drops_part.h"
 #include "exchange/list_file.h"
 #include "lists/sorted_addition.h"
 #include "peak_memory.h"
@@ -195,14 +196,16 @@ const std::map<std::string, Operation>& Operations() {
        {[](TFormTunelot&) {}, [](TFormTunelot& form) { form.BitBtnSelectClick(); }, false}},
       {"drop_folder",
        {[](TFormTunelot&) {},
-        [](TFormTunelot& form) { form.DropFiles(form.AdvListView1, UriListOf(TreeOf(form))); },
+        [](TFormTunelot& form) {
+          form.playlistsAndDrops().DropFiles(form.AdvListView1, UriListOf(TreeOf(form)));
+        },
         false}},
       {"open_playlist",
        {[](TFormTunelot& form) {
           tunelot::WriteM3u8Playlist(tunelot::PathsOf(form.inputList()), PlaylistBeside(form));
           form.inputList().Clear();
         },
-        [](TFormTunelot& form) { form.OpenPlaylist(PlaylistBeside(form)); }}},
+        [](TFormTunelot& form) { form.playlistsAndDrops().OpenPlaylist(PlaylistBeside(form)); }}},
       {"open_list",
        {[](TFormTunelot& form) {
           tunelot::WriteListFile(form.inputList(), ListFileBeside(form));

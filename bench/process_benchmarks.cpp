@@ -205,6 +205,7 @@ void RegisterGuiProcesses(const BenchData& data) {
 void RegisterProcessBenchmarks(const BenchData& data) {
   RegisterCopies(data);
   RegisterPeakMemory(data, names::kListMemory, {TUNELOT_LIST_HELPER, kEntries}, {});
+  RegisterPeakMemory(data, names::kSongMemory, {TUNELOT_SONG_MEMORY_HELPER, kEntries}, {});
   if (std::string(TUNELOT_PROGRAM).empty()) return;
   RegisterGuiProcesses(data);
 }

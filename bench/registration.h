@@ -34,5 +34,7 @@ void RegisterExchangeBenchmarks(const BenchData& data);
 void RegisterPlaylistBenchmarks(const BenchData& data);
 void RegisterProcessBenchmarks(const BenchData& data);
 void RegisterReadBackBenchmarks(const BenchData& data);
+void RegisterLoudnessBenchmarks(const BenchData& data);
+void RegisterSongBenchmarks(const BenchData& data);
 
 }  // namespace tunelot::bench

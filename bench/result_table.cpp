@@ -161,6 +161,26 @@ const std::vector<Row>& Rows() {
        kCopy,
        "the copy job without read-back",
        {1.3, 0, 0}},
+      {"Loudness: measure 8 songs of 4 min at 192 kbit/s (32 min), one thread (LoudnessMeter)",
+       kLoudnessOneThread,
+       kLoudnessDecode,
+       "`mpg123 -t`, decoding alone",
+       {2.5, 6.4, 0}},
+      {"Loudness: the same, one thread",
+       kLoudnessOneThread,
+       kLoudnessNormalizer,
+       "`mp3gain -s s`, a lossless normalizer's analysis",
+       {1.0, 0, 0}},
+      {"Loudness: the same songs on every core (MeasureList)",
+       kLoudnessList,
+       kLoudnessOneThread,
+       "one thread",
+       {}},
+      {"Loudness: copy of the 8 songs adjusted by 3 steps, written and flushed (LoudnessTransform)",
+       kLoudnessCopy,
+       kLoudnessCopyPlain,
+       "the same copy unadjusted",
+       {1.2, 0, 0}},
       {"Start-up to the first shown window",
        kStartUp,
        kStartUpBare,
@@ -172,6 +192,31 @@ const std::vector<Row>& Rows() {
        "the window with empty lists",
        {0, 0, 150}},
       {"Peak memory, 200,000 entries (FileList alone)", kListMemory, nullptr, "", {0, 0, 150}},
+      {"Songs: tags and lengths of 100,000 songs (ReadSongList, both cores)",
+       kSongsRead,
+       kSongsReadTagLib,
+       "one-thread loop of TagLib::MPEG::File, fast properties",
+       {0.6, 0, 0}},
+      {"Songs: the same from the cache on the next start (SongCache::Load, ReadSongList)",
+       kSongsCached,
+       kSongsSizes,
+       "the size refresh of the same files (ReadSizes)",
+       {1.0, 0, 0}},
+      {"Car check of 10,000 songs (CheckSongsForCar, both cores)",
+       kCarCheck,
+       kCarCheckTagLib,
+       "one-thread loop of TagLib::MPEG::File, fast properties",
+       {0.6, 0, 0}},
+      {"Find box: slowest keystroke over 100,000 entries (ShownEntries)",
+       kFindKeystroke,
+       nullptr,
+       "",
+       {0, 0.05, 0}},
+      {"Peak memory, 200,000 tagged entries: cells, song cache, find keys (no window)",
+       kSongMemory,
+       nullptr,
+       "",
+       {0, 0, 250}},
   };
   return rows;
 }
@@ -197,7 +242,10 @@ std::string GoalText(const Goal& goal) {
   std::string text;
   const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
   if (goal.maxRatio > 0) add(Format("≤ %.1fx", goal.maxRatio));
-  if (goal.maxSeconds > 0) add(Format("< %.1f s", goal.maxSeconds));
+  if (goal.maxSeconds > 0) {
+    add(goal.maxSeconds < 0.1 ? Format("< %.0f ms", goal.maxSeconds * 1000)
+                              : Format("< %.1f s", goal.maxSeconds));
+  }
   if (goal.maxMegabytes > 0) add(Format("< %.0f MiB", goal.maxMegabytes));
   return text.empty() ? "—" : text;
 }

@@ -1,9 +1,13 @@
 #include "app/application.h"
 
+#include <QStandardPaths>
+
 #include "app/about_box.h"
 #include "app/form_tunelot.h"
 #include "app/help_window.h"
 #include "app/program_resources.h"
+#include "app/settings_carry_over.h"
+#include "app/settings_store.h"
 #include "platform/file_copy.h"
 #include "platform/version_record.h"
 #include "platform/volume_space.h"
@@ -49,6 +53,8 @@ int RunTunelot(int argc, char** argv) {
   TunelotApplication::setDesktopFileName("tunelot");
   TunelotApplication::setWindowIcon(ProgramIcon());
   const QString version = QString::fromStdString(ReadVersionString(RunningProgramPath()));
+  CarryOverOldSettings(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                       SettingsStore::DefaultFile());
 
   QtDialogs dialogs;
   application.SetErrorReport(&dialogs);

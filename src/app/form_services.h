@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tunelot {
 
 class Dialogs;
@@ -19,8 +21,8 @@ struct FormServices {
   ReportInteraction* reportInteraction = nullptr;
   // nullptr: no stick list and no safe removal, as without the desktop's disk service.
   UdisksClient* sticks = nullptr;
-  // nullptr: the copy settings' file in the user's configuration folder.
-  const char* stickSettingsFile = nullptr;
+  // Empty: the program's settings file in the user's config folder.
+  QString settingsFile{};
 };
 
 }  // namespace tunelot

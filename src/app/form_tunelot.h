@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -13,33 +12,34 @@
 #include <string>
 #include <vector>
 
-#include "actions/copy_job.h"
+#include "app/form_part.h"
 #include "app/form_services.h"
-#include "exchange/dropped_files.h"
+#include "app/settings_store.h"
 #include "lists/file_list.h"
 #include "lists/list_order.h"
 #include "lists/sorted_addition.h"
 #include "lists/sorted_mark.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
-#include "playlists/playlist_format.h"
-#include "playlists/playlist_paths.h"
-#include "sticks/stick_volumes.h"
 #include "widgets/arrow_button.h"
 #include "widgets/directory_edit.h"
 #include "widgets/file_list_view.h"
 #include "widgets/gauge.h"
 #include "widgets/report_printer.h"
-#include "widgets/stick_playlist_setting.h"
 
 namespace tunelot {
 
-class CopyJob;
-struct CopyEndMessage;
+class ListFitPart;
+class PlaylistsAndDropsPart;
+class StickListPart;
+class StickOrderPart;
+class StickPlaylistPart;
 
 // The program's working window: the input list on the left, the output list on the right,
-// a path box above each, the arrow buttons between them and the copy progress below.
-class TFormTunelot : public QMainWindow {
+// a path box above each, the arrow buttons between them and the copy progress below. What
+// the window offers beyond these comes from its parts (FormPart), each in a file pair of its
+// own.
+class TFormTunelot : public QMainWindow, private PartHost {
   Q_OBJECT
 
  public:
@@ -76,17 +76,8 @@ class TFormTunelot : public QMainWindow {
   QAction* SelectAll1;
   QAction* Copy1;
   QAction* Paste1;
+  // Between Edit and Help; the parts fill it.
   QMenu* Stick1;
-  QAction* WritePlaylist1;
-  QMenu* PlaylistStyle1;
-  QAction* PlaylistM3u81;
-  QAction* PlaylistCarM3u1;
-  QMenu* OutputToStick1;
-  QMenu* RemoveSafely1;
-  QAction* NumberTheFileNames1;
-  QAction* DateFilesInListOrder1;
-  QAction* N4;
-  QAction* CheckOrderOnTheStick1;
   QMenu* Help1;
   QAction* HelpContents1;
   QAction* About1;
@@ -112,8 +103,13 @@ class TFormTunelot : public QMainWindow {
   QAction* Randomize1;
 
   ReportPrinter* PdtPrintDAT1;
-  // The output path box's folder button offers the sticks from this menu.
-  QMenu* SaveToMenu;
+
+  // The parts.
+  ListFitPart& listFit() { return *listFit_; }
+  StickOrderPart& stickOrder() { return *stickOrder_; }
+  StickPlaylistPart& stickPlaylist() { return *stickPlaylist_; }
+  StickListPart& stickList() { return *stickList_; }
+  PlaylistsAndDropsPart& playlistsAndDrops() { return *playlistsAndDrops_; }
 
   // Event handlers.
   void FormCreate();
@@ -123,9 +119,6 @@ class TFormTunelot : public QMainWindow {
   void SaveToChange();
   void BitBtnCopyClick();
   void BitBtnStopClick();
-  void NumberTheFileNames1Click();
-  void DateFilesInListOrder1Click();
-  void CheckOrderOnTheStick1Click();
   void fcShapeBtnMoveToOutputClick();
   void fcShapeBtnMoveToInputClick();
   void fcShapeBtnUpClick();
@@ -160,42 +153,22 @@ class TFormTunelot : public QMainWindow {
   void Paste1Click();
   void HelpContents1Click();
   void About1Click();
-  void StickPlaylistClick();
 
   // Operations behind the handlers.
   void GetFiles();
   void MoveSelected(FileListView* giving, FileListView* receiving);
-  void RefreshStatusLine(FileListView* list);
+  void RefreshStatusLine(FileListView* list) override;
   void PlaySelected(FileListView* list);
   void PlayFile(const std::string& path);
   // True when an application was started; otherwise `errorText` holds the message.
   bool OpenWithAssociation(const std::string& path, const std::string& argument,
                            QString& errorText);
   void PdtPrintDAT1AfterOptionsLoaded(ReportPrinter& sender, ReportSettings& settings);
-  // Replaces the output list by the songs of a playlist file.
-  void OpenPlaylist(const std::string& path);
-  std::optional<PlaylistSongs> ReadPlaylistOrSay(const std::string& path);
-  void SavePlaylist(const std::string& path);
-  // Takes a text/uri-list dropped from the file manager onto `list`.
-  void DropFiles(FileListView* list, const std::string& uriList);
-
-  // Sticks: the stick list, what the output list takes on the output volume, safe removal.
-  void CreateStickActions();
-  void FillStickMenu(QMenu* menu, void (TFormTunelot::*onChoice)(const Stick&));
-  void SaveToBrowseClick();
-  void ChooseStick(const Stick& stick);
-  void RefreshLabelSize();
+  void RefreshLabelSize() override;
   std::string LabelSizeText(const std::string& outputPath);
-  void RequestLabelSize();
-  void LabelSizeTimeout();
-  void CatchUpLabelSize();
   void PlaceLabelSize();
   // How much wider the window's client area is than its designed width.
   int ExtraClientWidth() const;
-  // False when the user declines a copy that does not fit or passes a file system's limit.
-  bool ConfirmCopyFits(const std::string& outputPath);
-  void OfferSafeRemoval(const std::string& outputPath, bool copyFailed);
-  void RemoveStickSafely(const Stick& stick);
 
   // Appends the MP3 files below a folder path to the found list; tests put a scan of their
   // own in place of ScanFolder here.
@@ -223,6 +196,9 @@ class TFormTunelot : public QMainWindow {
   void CreateControls();
   void CreateMenus();
   void CreateContextMenus();
+  void CreateParts();
+  PartContext ContextForParts(QMenu* menu);
+  std::vector<FormPart*> Parts() const;
   void NameForScreenReaders();
   void SetTabOrder();
   void AnchorControls();
@@ -233,14 +209,17 @@ class TFormTunelot : public QMainWindow {
   void Run(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
   void SortInputList();
-  void RunBusy(const std::function<void()>& work);
+  void RunHandler(const std::function<void()>& handler) override { Run(handler); }
+  void RunBusy(const std::function<void()>& work) override;
+  bool IsBusy() const override { return busy_; }
+  bool InputListSorted() const override { return inputSorted_.Holds(inputList_); }
   void KeepInputSorted(std::size_t countBefore);
   void PlaceMovedIn(std::size_t countBefore);
   void ShowStatusLine(FileListView* list, const LineRefresh& refresh);
   void AppendFoundPaths(const std::string& folderPath);
   SortedAddition PlanInputAddition(std::vector<std::string> found) const;
   void TakeInputAddition(SortedAddition addition);
-  void ScanForSongs(const std::string& folderPath, std::vector<std::string>& found);
+  void ScanForSongs(const std::string& folderPath, std::vector<std::string>& found) override;
   void RemoveSelectedAfterConfirmation(FileListView* list);
   void ClearAfterConfirmation(FileListView* list);
   void SortByHeader(FileListView* list, HeaderSortState& state);
@@ -248,25 +227,12 @@ class TFormTunelot : public QMainWindow {
   FileListView* FocusedList() const;
   ReportPrinter* CreatePdtPrintDAT1();
   void PrintList(const FileList& list, const QString& emptyMessage);
-  void CreateStickPlaylistMenu();
-  // After a copy job: the playlist on the stick when the setting asks for one.
-  void WritePlaylistOnStick(const CopyJob& job, CopyEndMessage& end);
-  void AcceptFileDrops();
-  void AddPlaylistSongs(const std::string& path);
-  void AddDroppedSongs(FileListView* list, const std::vector<DroppedItem>& run);
-  std::exception_ptr ScanDropped(const std::vector<DroppedItem>& run,
-                                 std::vector<std::string>& found);
-  void AddToInputList(std::vector<std::string> found);
-  void AddToOutputList(std::vector<std::string> found);
+  void AddToInputList(std::vector<std::string> found) override;
   QPushButton* CreateStopButton(QWidget* client);
-  void CreateStickMenu();
-  void SaveCopyNaming();
-  void OfferToEmptyOutputFolder(const std::string& outputPath);
   CopyEndMessage CopyShowingProgress(CopyJob& job);
   void ShowCopyProgress(const CopyJob& job);
   void HideCopyProgress();
   void ShowCopyEndMessage(const CopyEndMessage& end);
-  void CheckOrderAfterCopy(const CopyJob& job);
 
   FormServices services_;
   QString versionString_;
@@ -281,18 +247,19 @@ class TFormTunelot : public QMainWindow {
   FolderScan folderScan_;
   AdditionPlan additionPlan_;
   std::function<void()> busyHold_;
-  QTimer labelSizeTimer_;
-  bool labelSizeStale_ = false;
   bool closeRequested_ = false;
   bool stopRequested_ = false;
-  QString stickSettingsFile_;
-  CopyNaming copyNaming_;
+  SettingsStore settings_;
   QString lastOpenName_;
   QString lastSaveName_;
   QDialog* helpWindow_ = nullptr;
   QDialog* aboutBox_ = nullptr;
-  StickPlaylistSetting stickPlaylist_;
-  std::unique_ptr<FileListObserver> outputWatch_;
+  // After the lists, which the parts observe. In the order they take their steps of a copy.
+  std::unique_ptr<ListFitPart> listFit_;
+  std::unique_ptr<StickOrderPart> stickOrder_;
+  std::unique_ptr<StickPlaylistPart> stickPlaylist_;
+  std::unique_ptr<StickListPart> stickList_;
+  std::unique_ptr<PlaylistsAndDropsPart> playlistsAndDrops_;
 };
 
 }  // namespace tunelot

@@ -18,7 +18,8 @@ void TFormTunelot::RunBusy(const std::function<void()>& work) {
     throw;
   }
   busy_ = wasBusy;
-  if (!busy_) CatchUpLabelSize();
+  if (busy_) return;
+  for (FormPart* part : Parts()) part->WorkEnded();
 }
 
 }  // namespace tunelot

@@ -1,4 +1,4 @@
-// The copy job and the order check on its own.
+// The copy job, its progress and Stop; the parts take their steps before and after it.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -9,8 +9,6 @@
 #include "actions/copy_job.h"
 #include "app/form_tunelot.h"
 #include "platform/file_copy.h"
-#include "stick_order/folder_emptying.h"
-#include "stick_order/order_check.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_cursor.h"
@@ -42,32 +40,23 @@ void TFormTunelot::BitBtnCopyClick() {
     services_.dialogs->Information(ToQt(*refusal));
     return;
   }
-  if (!ConfirmCopyFits(outputPath)) return;
-  OfferToEmptyOutputFolder(outputPath);
-  CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, copyNaming_);
+  const std::vector<FormPart*> parts = Parts();
+  for (FormPart* part : parts) {
+    if (!part->BeforeCopy(outputPath)) return;
+  }
+  CopySetup setup;
+  for (FormPart* part : parts) part->SetUpCopy(setup);
+  CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, setup.naming);
   CopyEndMessage end = CopyShowingProgress(job);
   if (closeRequested_) {
     close();
     return;
   }
-  WritePlaylistOnStick(job, end);
+  for (FormPart* part : parts) part->EndOfCopy(job, end);
   SaveToChange();
   ShowCopyEndMessage(end);
-  CheckOrderAfterCopy(job);
-  // Last: the order check still reads the stick.
-  OfferSafeRemoval(outputPath, end.isError);
-}
-
-// Only asked when there is something to copy: the files already there would stand
-// between the new ones or keep places ahead of them. The list's own songs never go, also
-// when the output folder is where they come from.
-void TFormTunelot::OfferToEmptyOutputFolder(const std::string& outputPath) {
-  if (outputList_.Count() == 0) return;
-  const std::string folder = CopyTargetFolder(outputPath);
-  const FolderFiles files = FilesInFolder(folder, PathsOf(outputList_));
-  if (files.names.empty()) return;
-  if (!services_.dialogs->Confirm(ToQt(EmptyingQuestion(files)))) return;
-  if (const auto error = EmptyFolder(folder, files)) services_.dialogs->Error(ToQt(*error));
+  // The order check still reads the stick before it may be removed.
+  for (FormPart* part : parts) part->AfterCopy(job, outputPath, end);
 }
 
 CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job) {
@@ -112,14 +101,6 @@ void TFormTunelot::ShowCopyEndMessage(const CopyEndMessage& end) {
   }
 }
 
-void TFormTunelot::CheckOrderAfterCopy(const CopyJob& job) {
-  const std::vector<std::string> copied = job.CopiedNames();
-  if (copied.empty()) return;
-  if (const auto problem = StickOrderProblem(job.TargetFolder(), copied)) {
-    services_.dialogs->Information(ToQt(*problem));
-  }
-}
-
 // The file being copied is finished and flushed; the job ends before the next one.
 void TFormTunelot::BitBtnStopClick() {
   if (copyRunning_) stopRequested_ = true;
@@ -139,18 +120,6 @@ QPushButton* TFormTunelot::CreateStopButton(QWidget* client) {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), stop);
   connect(escape, &QShortcut::activated, this, [this] { Run([this] { BitBtnStopClick(); }); });
   return stop;
-}
-
-// Checks the names the output list's files get in the output folder, as a copy would
-// name them now, without copying.
-void TFormTunelot::CheckOrderOnTheStick1Click() {
-  const std::string outputPath = FromQt(SaveTo->text());
-  if (const auto refusal = CopyRefusal(outputPath)) {
-    services_.dialogs->Information(ToQt(*refusal));
-    return;
-  }
-  const CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, copyNaming_);
-  services_.dialogs->Information(ToQt(CheckStickOrder(job.TargetFolder(), job.TargetNames()).text));
 }
 
 void TFormTunelot::closeEvent(QCloseEvent* event) {

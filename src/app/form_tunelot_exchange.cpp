@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "app/form_tunelot.h"
+#include "app/playlists_and_drops_part.h"
 #include "exchange/clipboard_text.h"
 #include "exchange/list_file.h"
 #include "platform/ascii_case.h"
@@ -55,7 +56,7 @@ void TFormTunelot::Savelisttofile1Click() {
   lastSaveName_ = *chosen;
   const std::string path = FromQt(*chosen);
   if (SavesPlaylist(filterName, path)) {
-    SavePlaylist(path);
+    playlistsAndDrops_->SavePlaylist(path);
   } else {
     WriteListFile(outputList_, path);
   }
@@ -67,7 +68,7 @@ void TFormTunelot::Loadlistfromfile1Click() {
   if (!chosen) return;
   lastOpenName_ = *chosen;
   if (PlaylistFormatOf(FromQt(*chosen))) {
-    OpenPlaylist(FromQt(*chosen));
+    playlistsAndDrops_->OpenPlaylist(FromQt(*chosen));
     return;
   }
   try {

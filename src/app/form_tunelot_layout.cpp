@@ -6,6 +6,11 @@
 #include <QShowEvent>
 
 #include "app/form_tunelot.h"
+#include "app/list_fit_part.h"
+#include "app/playlists_and_drops_part.h"
+#include "app/stick_list_part.h"
+#include "app/stick_order_part.h"
+#include "app/stick_playlist_part.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 
@@ -46,6 +51,10 @@ QLabel* GrowingLabel(QWidget* parent, const char* name, const QString& text, int
   return label;
 }
 
+QString SettingsFileOf(const FormServices& services) {
+  return services.settingsFile.isEmpty() ? SettingsStore::DefaultFile() : services.settingsFile;
+}
+
 }  // namespace
 
 TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, QWidget* parent)
@@ -53,7 +62,9 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
       services_(services),
       versionString_(versionString),
       inputList_("Files"),
-      outputList_("Files") {
+      outputList_("Files"),
+      settings_(SettingsFileOf(services),
+                [dialogs = services.dialogs](const QString& failure) { dialogs->Error(failure); }) {
   setObjectName("FormTunelot");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -67,8 +78,7 @@ TFormTunelot::TFormTunelot(FormServices services, const QString& versionString, 
   PdtPrintDAT1 = CreatePdtPrintDAT1();
   SetTabOrder();
   ConnectHandlers();
-  AcceptFileDrops();
-  CreateStickActions();
+  CreateParts();
   NameForScreenReaders();
   KeepWindowShortcuts();
   AnchorControls();
@@ -153,8 +163,7 @@ void TFormTunelot::CreateMenus() {
   SelectAll1 = MenuItem(Edit1, "Select All", "SelectAll1", QKeySequence(Qt::CTRL | Qt::Key_A));
   Copy1 = MenuItem(Edit1, "Copy", "Copy1", QKeySequence(Qt::CTRL | Qt::Key_C));
   Paste1 = MenuItem(Edit1, "Paste", "Paste1", QKeySequence(Qt::CTRL | Qt::Key_P));
-  CreateStickMenu();
-  CreateStickPlaylistMenu();
+  Stick1 = Named(bar->addMenu("&Stick"), "Stick1");
   Help1 = Named(bar->addMenu("&Help"), "Help1");
   HelpContents1 = MenuItem(Help1, "Help &Contents", "HelpContents1");
   About1 = MenuItem(Help1, "&About", "About1");

@@ -75,6 +75,14 @@ void TFormTunelot::TakeInputAddition(SortedAddition addition) {
   inputSorted_.Set(inputList_);
 }
 
+// The duplicate test and the sort run off the window's thread, which meanwhile paints the
+// list as it stands; then the list takes the new entries and its order at once.
+void TFormTunelot::AddToInputList(std::vector<std::string> found) {
+  SortedAddition addition;
+  RunBusy([&] { addition = PlanInputAddition(std::move(found)); });
+  TakeInputAddition(std::move(addition));
+}
+
 void TFormTunelot::SortInputList() {
   SortByCollation(inputList_, collator_);
   inputSorted_.Set(inputList_);

@@ -58,12 +58,9 @@ class ListWatchingDialogs : public FakeDialogs {
 };
 
 struct BusyFixture {
-  BusyFixture()
-      : form(std::make_unique<TFormTunelot>(
-            FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, "1.0.0.3")) {
+  BusyFixture() : window({.dialogs = &dialogs}) {
     dialogs.list = &form->inputList();
     form->AdvListView1->setEnabled(true);
-    ShowForEvents(*form);
   }
 
   // The folder scan waits for `held` before it walks the folder.
@@ -75,11 +72,9 @@ struct BusyFixture {
   }
 
   ListWatchingDialogs dialogs;
-  SystemFileCopier copier;
-  FakeSpaceQuery space;
-  FakeShell shell;
-  DirectReportOutput reportOutput;
-  std::unique_ptr<TFormTunelot> form;
+  FormFixture window;
+  FakeSpaceQuery& space = window.space;
+  std::unique_ptr<TFormTunelot>& form = window.form;
 };
 
 // What the file manager sends: the drag enters the list, then drops there.

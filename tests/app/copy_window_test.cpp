@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "lists/random_fill.h"
+#include "sticks/random_fill.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/gui/watching_copier.h"
@@ -15,8 +15,7 @@ namespace {
 // For each file copied, the window as it stands: its copy label, its gauge and whether both
 // show.
 struct CopyFixture {
-  CopyFixture()
-      : form(std::make_unique<TFormTunelot>(FormServices{&dialogs, &watcher, &space}, "1.0.0.3")) {
+  CopyFixture() : window({.copier = &watcher}) {
     watcher.window = form.get();
     watcher.beforeFile = [this] {
       labels << form->Label1->text();
@@ -24,8 +23,6 @@ struct CopyFixture {
       shown << (form->Label1->isVisible() && form->Gauge1->isVisible());
       if (duringCopy) duringCopy();
     };
-    form->show();
-    QApplication::setActiveWindow(form.get());
   }
 
   // Songs named `names` in the output list, and an empty output folder in the path box.
@@ -38,10 +35,11 @@ struct CopyFixture {
     form->SaveTo->setText(QString::fromStdString(dir / "stick"));
   }
 
-  FakeDialogs dialogs;
-  FakeSpaceQuery space;
   WatchingCopier watcher;
-  std::unique_ptr<TFormTunelot> form;
+  FormFixture window;
+  FakeDialogs& dialogs = window.dialogs;
+  FakeSpaceQuery& space = window.space;
+  std::unique_ptr<TFormTunelot>& form = window.form;
   QStringList labels;
   QList<int> progress;
   QList<bool> shown;

@@ -2,17 +2,16 @@
 // files dropped from the file manager.
 #include <QClipboard>
 #include <QDropEvent>
-#include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QtTest>
 #include <filesystem>
 
+#include "app/stick_playlist_part.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
-#include "widgets/stick_playlist_setting.h"
 
 namespace tunelot::testing {
 namespace {
@@ -56,7 +55,6 @@ class PlaylistWindowTest : public QObject {
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-  void init() { QFile::remove(DefaultStickPlaylistFile()); }
 
   void OpenReplacesTheOutputListAndNamesWhatWasLeftOut() {
     TempDir dir;
@@ -127,26 +125,29 @@ class PlaylistWindowTest : public QObject {
   }
 
   void StickMenuHoldsThePlaylistSettingWhichPersists() {
+    TempDir dir;
+    const QString settings = QString::fromStdString(dir / "config/tunelot.ini");
     {
-      FormFixture fixture;
+      FormFixture fixture({.settingsFile = settings});
       TFormTunelot& form = *fixture.form;
       const QStringList titles = MenuTitles(form.menuBar());
       QCOMPARE(titles.indexOf("&Stick"), titles.indexOf("&Edit") + 1);
       QCOMPARE(titles.indexOf("&Help"), titles.indexOf("&Stick") + 1);
-      QVERIFY(!form.WritePlaylist1->isChecked());
-      QVERIFY(!form.PlaylistStyle1->isEnabled());
-      QVERIFY(form.PlaylistCarM3u1->isChecked());
-      QCOMPARE(form.WritePlaylist1->text(), QString("&Write a playlist on the stick"));
-      QCOMPARE(form.PlaylistM3u81->text(), QString("M3U8 (UTF-8)"));
-      QCOMPARE(form.PlaylistCarM3u1->text(), QString("Car M3U"));
-      form.WritePlaylist1->trigger();
-      QVERIFY(form.PlaylistStyle1->isEnabled());
-      form.PlaylistM3u81->trigger();
+      QVERIFY(!form.stickPlaylist().WritePlaylist1->isChecked());
+      QVERIFY(!form.stickPlaylist().PlaylistStyle1->isEnabled());
+      QVERIFY(form.stickPlaylist().PlaylistCarM3u1->isChecked());
+      QCOMPARE(form.stickPlaylist().WritePlaylist1->text(),
+               QString("&Write a playlist on the stick"));
+      QCOMPARE(form.stickPlaylist().PlaylistM3u81->text(), QString("M3U8 (UTF-8)"));
+      QCOMPARE(form.stickPlaylist().PlaylistCarM3u1->text(), QString("Car M3U"));
+      form.stickPlaylist().WritePlaylist1->trigger();
+      QVERIFY(form.stickPlaylist().PlaylistStyle1->isEnabled());
+      form.stickPlaylist().PlaylistM3u81->trigger();
     }
-    FormFixture later;
-    QVERIFY(later.form->WritePlaylist1->isChecked());
-    QVERIFY(later.form->PlaylistM3u81->isChecked());
-    QVERIFY(!later.form->PlaylistCarM3u1->isChecked());
+    FormFixture later({.settingsFile = settings});
+    QVERIFY(later.form->stickPlaylist().WritePlaylist1->isChecked());
+    QVERIFY(later.form->stickPlaylist().PlaylistM3u81->isChecked());
+    QVERIFY(!later.form->stickPlaylist().PlaylistCarM3u1->isChecked());
   }
 
   void ACompleteCopyLeavesThePlaylistAfterTheSongs() {
@@ -158,7 +159,7 @@ class PlaylistWindowTest : public QObject {
       WriteFile(dir / (std::string("in/") + name), name);
       form.outputList().Append(Entry(dir / (std::string("in/") + name)));
     }
-    form.WritePlaylist1->trigger();
+    form.stickPlaylist().WritePlaylist1->trigger();
     form.SaveTo->setText(Q(dir / "stick/Music"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(ReadFile(dir / "stick/Music/Music.m3u"), "b.mp3\r\ncaf\xC3\xA9.mp3\r\na.mp3\r\n");
@@ -167,7 +168,7 @@ class PlaylistWindowTest : public QObject {
                           "the playlist are not plain ASCII and were written in UTF-8, which "
                           "some car players cannot read."}));
 
-    form.PlaylistM3u81->trigger();
+    form.stickPlaylist().PlaylistM3u81->trigger();
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(ReadFile(dir / "stick/Music/Music.m3u8"), "#EXTM3U\nb.mp3\ncaf\xC3\xA9.mp3\na.mp3\n");
     QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()).last(),
@@ -182,7 +183,7 @@ class PlaylistWindowTest : public QObject {
     WriteFile(dir / "in/a.mp3", "a");
     form.outputList().Append(Entry(dir / "in/a.mp3"));
     form.outputList().Append(Entry(dir / "in/gone.mp3"));
-    form.WritePlaylist1->trigger();
+    form.stickPlaylist().WritePlaylist1->trigger();
     form.SaveTo->setText(Q(dir / "stick"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QVERIFY(!std::filesystem::exists(dir / "stick/stick.m3u"));

@@ -3,13 +3,13 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "app/stick_order_part.h"
 #include "stick_order/folder_emptying.h"
 #include "stick_order/order_check.h"
 #include "support/fat_image.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/temp_dir.h"
-#include "widgets/stick_settings.h"
 
 namespace tunelot::testing {
 namespace {
@@ -19,13 +19,7 @@ namespace fs = std::filesystem;
 // A fresh window whose copy settings live in a file of the test's own.
 struct StickFixture {
   explicit StickFixture(const std::string& settings)
-      : settingsFile(settings),
-        form(std::make_unique<TFormTunelot>(
-            FormServices{&dialogs, &copier, &space, &shell, nullptr, nullptr, settingsFile.c_str()},
-            "1.0.0.3")) {
-    form->show();
-    QApplication::setActiveWindow(form.get());
-  }
+      : window({.settingsFile = QString::fromStdString(settings)}) {}
 
   void AddSongs(const TempDir& dir, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
@@ -34,12 +28,9 @@ struct StickFixture {
     }
   }
 
-  std::string settingsFile;
-  FakeDialogs dialogs;
-  SystemFileCopier copier;
-  FakeSpaceQuery space;
-  FakeShell shell;
-  std::unique_ptr<TFormTunelot> form;
+  FormFixture window;
+  FakeDialogs& dialogs = window.dialogs;
+  std::unique_ptr<TFormTunelot>& form = window.form;
 };
 
 QStringList MenuTitles(QMenuBar* bar) {
@@ -72,23 +63,24 @@ class StickOrderWindowTest : public QObject {
              QStringList({"&Number the file names [x]", "&Date files in list order [x]", "",
                           "&Check order on the stick", "", "&Write a playlist on the stick [x]",
                           "Playlist st&yle", "", "&Output to Stick", "&Remove Safely"}));
-    QVERIFY(!form.NumberTheFileNames1->isChecked());
-    QVERIFY(!form.DateFilesInListOrder1->isChecked());
+    QVERIFY(!form.stickOrder().NumberTheFileNames1->isChecked());
+    QVERIFY(!form.stickOrder().DateFilesInListOrder1->isChecked());
   }
 
   void TheSettingsAreKeptForTheNextStart() {
     TempDir dir;
     {
       StickFixture fixture(dir / "config/settings.ini");
-      fixture.form->NumberTheFileNames1->trigger();
-      fixture.form->DateFilesInListOrder1->trigger();
-      fixture.form->DateFilesInListOrder1->trigger();
+      fixture.form->stickOrder().NumberTheFileNames1->trigger();
+      fixture.form->stickOrder().DateFilesInListOrder1->trigger();
+      fixture.form->stickOrder().DateFilesInListOrder1->trigger();
     }
-    QCOMPARE(LoadStickSettings(QString::fromStdString(dir / "config/settings.ini")),
+    QCOMPARE(StickOrderPart::LoadNaming(
+                 SettingsStore(QString::fromStdString(dir / "config/settings.ini"))),
              (CopyNaming{true, false}));
     StickFixture again(dir / "config/settings.ini");
-    QVERIFY(again.form->NumberTheFileNames1->isChecked());
-    QVERIFY(!again.form->DateFilesInListOrder1->isChecked());
+    QVERIFY(again.form->stickOrder().NumberTheFileNames1->isChecked());
+    QVERIFY(!again.form->stickOrder().DateFilesInListOrder1->isChecked());
     QVERIFY(again.dialogs.shown.empty());
   }
 
@@ -96,7 +88,7 @@ class StickOrderWindowTest : public QObject {
     TempDir dir;
     WriteFile(dir / "plain-file", "x");
     StickFixture fixture(dir / "plain-file/settings.ini");
-    fixture.form->NumberTheFileNames1->trigger();
+    fixture.form->stickOrder().NumberTheFileNames1->trigger();
     QCOMPARE(fixture.dialogs.Log(),
              QStringList({"error: The copy settings could not be saved to " +
                           QString::fromStdString(dir / "plain-file/settings.ini")}));
@@ -179,16 +171,16 @@ class StickOrderWindowTest : public QObject {
     TempDir dir;
     StickFixture fixture(dir / "settings.ini");
     TFormTunelot& form = *fixture.form;
-    form.CheckOrderOnTheStick1->trigger();
+    form.stickOrder().CheckOrderOnTheStick1->trigger();
     form.SaveTo->setText(QString::fromStdString(dir / "out"));
     fs::create_directory(dir / "out");
-    form.CheckOrderOnTheStick1->trigger();
+    form.stickOrder().CheckOrderOnTheStick1->trigger();
     fixture.AddSongs(dir, {"a.mp3"});
-    form.CheckOrderOnTheStick1->trigger();
+    form.stickOrder().CheckOrderOnTheStick1->trigger();
     WriteFile(dir / "out/a.mp3", "a");
-    form.CheckOrderOnTheStick1->trigger();
-    form.NumberTheFileNames1->trigger();
-    form.CheckOrderOnTheStick1->trigger();
+    form.stickOrder().CheckOrderOnTheStick1->trigger();
+    form.stickOrder().NumberTheFileNames1->trigger();
+    form.stickOrder().CheckOrderOnTheStick1->trigger();
     QCOMPARE(fixture.dialogs.Log(),
              QStringList({"information: Location to copy files must be selected",
                           "information: The output list holds no files to check.",

@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "app/stick_list_part.h"
 #include "sticks/stick_volumes.h"
 #include "support/gui/fake_udisks.h"
 #include "support/gui/form_fixture.h"
@@ -16,12 +17,7 @@ constexpr char kBusy[] = "org.freedesktop.UDisks2.Error.DeviceBusy";
 
 // A main window whose stick list comes from the fake UDisks2 on its private bus.
 struct StickFixture {
-  StickFixture()
-      : client(udisks.connection()),
-        form(std::make_unique<TFormTunelot>(
-            FormServices{&dialogs, &copier, &space, &shell, &reportOutput, &client}, "1.0.0.3")) {
-    ShowForEvents(*form);
-  }
+  StickFixture() : client(udisks.connection()), window({.sticks = &client}) {}
 
   QStringList MenuTexts(QMenu* menu) {
     emit menu->aboutToShow();
@@ -40,12 +36,10 @@ struct StickFixture {
   TempDir dir;
   FakeUdisks udisks;
   UdisksClient client;
-  FakeDialogs dialogs;
-  SystemFileCopier copier;
-  FakeSpaceQuery space;
-  FakeShell shell;
-  DirectReportOutput reportOutput;
-  std::unique_ptr<TFormTunelot> form;
+  FormFixture window;
+  FakeDialogs& dialogs = window.dialogs;
+  FakeSpaceQuery& space = window.space;
+  std::unique_ptr<TFormTunelot>& form = window.form;
 };
 
 #define START_FAKE_UDISKS(f)                                                    \
@@ -74,14 +68,14 @@ class StickWindowTest : public QObject {
     QCOMPARE(stick.drivePath, FakeUdisks::DrivePath("sdb").toStdString());
 
     const QString item = "MUSIC  " + mountPoint + "  (FAT32, 7.45 GB, 1,000.00 bytes free)";
-    QCOMPARE(f.MenuTexts(f.form->OutputToStick1), QStringList{item});
-    QCOMPARE(f.MenuTexts(f.form->RemoveSafely1), QStringList{item});
+    QCOMPARE(f.MenuTexts(f.form->stickList().OutputToStick1), QStringList{item});
+    QCOMPARE(f.MenuTexts(f.form->stickList().RemoveSafely1), QStringList{item});
 
     QTest::mouseClick(f.form->SaveTo->browseButton(), Qt::LeftButton);
-    QTRY_VERIFY(f.form->SaveToMenu->isVisible());
-    QCOMPARE(f.MenuTexts(f.form->SaveToMenu), (QStringList{item, "Other Folder..."}));
-    f.form->SaveToMenu->actions().front()->trigger();
-    f.form->SaveToMenu->hide();
+    QTRY_VERIFY(f.form->stickList().SaveToMenu->isVisible());
+    QCOMPARE(f.MenuTexts(f.form->stickList().SaveToMenu), (QStringList{item, "Other Folder..."}));
+    f.form->stickList().SaveToMenu->actions().front()->trigger();
+    f.form->stickList().SaveToMenu->hide();
 
     QCOMPARE(f.form->SaveTo->text(), mountPoint);
     QVERIFY(f.dialogs.pickerStarts.isEmpty());
@@ -95,7 +89,7 @@ class StickWindowTest : public QObject {
     QTRY_COMPARE(f.client.sticks().size(), 1u);
     f.dialogs.folderAnswers.push_back(QString("/chosen"));
 
-    f.MenuItem(f.form->SaveToMenu, 2)->trigger();
+    f.MenuItem(f.form->stickList().SaveToMenu, 2)->trigger();
 
     QCOMPARE(f.dialogs.pickerStarts.size(), 1);
     QCOMPARE(f.form->SaveTo->text(), QString("/chosen"));
@@ -110,10 +104,10 @@ class StickWindowTest : public QObject {
     f.udisks.RemoveStick("sdb");
 
     QTRY_VERIFY(f.client.sticks().empty());
-    QCOMPARE(f.MenuTexts(f.form->OutputToStick1), QStringList{"No stick found (off)"});
+    QCOMPARE(f.MenuTexts(f.form->stickList().OutputToStick1), QStringList{"No stick found (off)"});
     QTest::mouseClick(f.form->SaveTo->browseButton(), Qt::LeftButton);
     QCOMPARE(f.dialogs.pickerStarts.size(), 1);
-    QVERIFY(!f.form->SaveToMenu->isVisible());
+    QVERIFY(!f.form->stickList().SaveToMenu->isVisible());
   }
 
   void ACopyThatEndsWellOffersSafeRemovalUnmountingBeforePoweringOff() {
@@ -174,7 +168,7 @@ class StickWindowTest : public QObject {
     f.udisks.RefuseUnmount("sdb", kBusy, "Error unmounting: target is busy");
     QTRY_COMPARE(f.client.sticks().size(), 1u);
 
-    f.MenuItem(f.form->RemoveSafely1, 0)->trigger();
+    f.MenuItem(f.form->stickList().RemoveSafely1, 0)->trigger();
 
     QCOMPARE(f.dialogs.Log(),
              QStringList{"error: " + QString::fromStdString(RemovalRefusalText(
@@ -194,24 +188,19 @@ class StickWindowTest : public QObject {
 
     QCOMPARE(f.form->SaveTo->text(), QString("/chosen"));
     QVERIFY(f.client.sticks().empty());
-    QCOMPARE(f.MenuTexts(f.form->RemoveSafely1), QStringList{"No stick found (off)"});
+    QCOMPARE(f.MenuTexts(f.form->stickList().RemoveSafely1), QStringList{"No stick found (off)"});
     QVERIFY(f.dialogs.shown.empty());
   }
 
   void WithoutABusTheButtonPicksAFolderSilently() {
     UdisksClient client(QDBusConnection(QString("not-connected")));
-    FakeDialogs dialogs;
-    SystemFileCopier copier;
-    FakeSpaceQuery space;
-    TFormTunelot form(FormServices{&dialogs, &copier, &space, nullptr, nullptr, &client},
-                      "1.0.0.3");
-    form.show();
-    dialogs.folderAnswers.push_back(QString("/chosen"));
+    FormFixture fixture({.sticks = &client});
+    fixture.dialogs.folderAnswers.push_back(QString("/chosen"));
 
-    QTest::mouseClick(form.SaveTo->browseButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture.form->SaveTo->browseButton(), Qt::LeftButton);
 
-    QCOMPARE(form.SaveTo->text(), QString("/chosen"));
-    QVERIFY(dialogs.shown.empty());
+    QCOMPARE(fixture.form->SaveTo->text(), QString("/chosen"));
+    QVERIFY(fixture.dialogs.shown.empty());
   }
 };
 

@@ -18,11 +18,11 @@
 
 #include "lists/file_list.h"
 #include "lists/folder_scan.h"
-#include "lists/random_fill.h"
 #include "lists/random_source.h"
 #include "lists/status_line.h"
 #include "platform/errors.h"
 #include "platform/file_size.h"
+#include "sticks/random_fill.h"
 #include "support/random_fill_run.h"
 #include "support/temp_dir.h"
 

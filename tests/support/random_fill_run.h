@@ -3,9 +3,9 @@
 #include <string>
 
 #include "lists/file_list.h"
-#include "lists/random_fill.h"
 #include "lists/random_source.h"
 #include "platform/volume_space.h"
+#include "sticks/random_fill.h"
 
 namespace tunelot::testing {
 

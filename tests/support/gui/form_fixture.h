@@ -10,6 +10,7 @@
 #include "support/gui/fake_dialogs.h"
 #include "support/gui/fake_report.h"
 #include "support/gui/fake_shell.h"
+#include "support/temp_dir.h"
 
 namespace tunelot::testing {
 
@@ -31,14 +32,40 @@ inline void ShowForEvents(QWidget& window) {
   [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&window);
 }
 
+// What a test puts in place of the fixture's own services. Whatever it leaves empty is the
+// fixture's: its fakes, no stick list, and a settings file of the fixture's own, fresh for
+// each window.
+struct FormReplacements {
+  Dialogs* dialogs = nullptr;
+  FileCopier* copier = nullptr;
+  SpaceQuery* spaceQuery = nullptr;
+  Shell* shell = nullptr;
+  UdisksClient* sticks = nullptr;
+  QString settingsFile{};
+  QString version = "1.0.0.3";
+};
+
 // A fresh main window with fake boxes, shown and ready for events.
 struct FormFixture {
-  explicit FormFixture(const QString& version = "1.0.0.3")
-      : form(std::make_unique<TFormTunelot>(
-            FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, version)) {
+  explicit FormFixture(const QString& version)
+      : FormFixture(FormReplacements{.version = version}) {}
+  explicit FormFixture(const FormReplacements& replace = {})
+      : form(std::make_unique<TFormTunelot>(Services(replace), replace.version)) {
     ShowForEvents(*form);
   }
 
+  FormServices Services(const FormReplacements& replace) {
+    return {replace.dialogs != nullptr ? replace.dialogs : &dialogs,
+            replace.copier != nullptr ? replace.copier : &copier,
+            replace.spaceQuery != nullptr ? replace.spaceQuery : &space,
+            replace.shell != nullptr ? replace.shell : &shell,
+            &reportOutput,
+            replace.sticks,
+            replace.settingsFile.isEmpty() ? QString::fromStdString(settingsDir / "tunelot.ini")
+                                           : replace.settingsFile};
+  }
+
+  TempDir settingsDir;
   FakeDialogs dialogs;
   SystemFileCopier copier;
   FakeSpaceQuery space;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/form_services.h"
+#include "stick_order/target_naming.h"
+
+class QMenu;
+class QWidget;
+
+namespace tunelot {
+
+class CopyJob;
+class DirectoryEdit;
+class FileListView;
+class SettingsStore;
+struct CopyEndMessage;
+
+// What a part may ask of the window it belongs to.
+class PartHost {
+ public:
+  // Runs a handler as the window runs its own: refused while long work runs, and an error
+  // it does not handle goes to the error report.
+  virtual void RunHandler(const std::function<void()>& handler) = 0;
+  // Runs work off the window's thread while the window paints and refuses commands.
+  virtual void RunBusy(const std::function<void()>& work) = 0;
+  virtual bool IsBusy() const = 0;
+  // Scans a folder for songs as Get files does; may run off the window's thread.
+  virtual void ScanForSongs(const std::string& folderPath, std::vector<std::string>& found) = 0;
+  // Adds paths to the input list as Get files does: no duplicates, in the list's order.
+  virtual void AddToInputList(std::vector<std::string> found) = 0;
+  virtual bool InputListSorted() const = 0;
+  virtual void RefreshStatusLine(FileListView* list) = 0;
+  virtual void RefreshLabelSize() = 0;
+
+ protected:
+  ~PartHost() = default;
+};
+
+// What the form hands each part: the lists, the services, the settings and the menu it fills.
+struct PartContext {
+  PartHost& host;
+  QWidget* window;
+  FormServices services;
+  SettingsStore& settings;
+  FileListView* inputView;
+  FileListView* outputView;
+  DirectoryEdit* outputPathBox;
+  // The menu the part adds its entries to, after those of the parts made before it.
+  QMenu* menu;
+};
+
+// What the parts set up for a copy before the job starts.
+struct CopySetup {
+  CopyNaming naming;
+};
+
+// A feature of the main window beyond its own controls and commands. The form makes each
+// part, owns it, and runs the copy's steps through every part in the order it made them.
+// A part is gone before the window's lists are.
+class FormPart : public QObject {
+ public:
+  explicit FormPart(const PartContext& context) : context_(context) {}
+
+  // Before the job: false when the user declined, which ends the copy.
+  virtual bool BeforeCopy(const std::string& /*outputPath*/) { return true; }
+  virtual void SetUpCopy(CopySetup& /*setup*/) {}
+  // The job has ended; what the part did joins the end message, so the user sees one box.
+  virtual void EndOfCopy(const CopyJob& /*job*/, CopyEndMessage& /*end*/) {}
+  // After the end message was shown.
+  virtual void AfterCopy(const CopyJob& /*job*/, const std::string& /*outputPath*/,
+                         const CopyEndMessage& /*end*/) {}
+  // Long work off the window's thread has ended; the window takes commands again.
+  virtual void WorkEnded() {}
+
+ protected:
+  PartContext context_;
+};
+
+}  // namespace tunelot

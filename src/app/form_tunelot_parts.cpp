@@ -1,0 +1,29 @@
+// The parts that bring what the window offers beyond its own controls and commands.
+#include "app/form_tunelot.h"
+#include "app/list_fit_part.h"
+#include "app/playlists_and_drops_part.h"
+#include "app/stick_list_part.h"
+#include "app/stick_order_part.h"
+#include "app/stick_playlist_part.h"
+
+namespace tunelot {
+
+// The Stick menu's entries come in the order the parts are made.
+void TFormTunelot::CreateParts() {
+  listFit_ = std::make_unique<ListFitPart>(ContextForParts(nullptr), LabelSize);
+  stickOrder_ = std::make_unique<StickOrderPart>(ContextForParts(Stick1));
+  stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
+  stickList_ = std::make_unique<StickListPart>(ContextForParts(Stick1));
+  playlistsAndDrops_ = std::make_unique<PlaylistsAndDropsPart>(ContextForParts(nullptr));
+}
+
+PartContext TFormTunelot::ContextForParts(QMenu* menu) {
+  return {*this, this, services_, settings_, AdvListView1, AdvListView2, SaveTo, menu};
+}
+
+std::vector<FormPart*> TFormTunelot::Parts() const {
+  return {listFit_.get(), stickOrder_.get(), stickPlaylist_.get(), stickList_.get(),
+          playlistsAndDrops_.get()};
+}
+
+}  // namespace tunelot

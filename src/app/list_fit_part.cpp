@@ -1,0 +1,96 @@
+#include "app/list_fit_part.h"
+
+#include <QLabel>
+#include <functional>
+
+#include "lists/file_list.h"
+#include "platform/number_format.h"
+#include "sticks/copy_check.h"
+#include "widgets/dialogs.h"
+#include "widgets/directory_edit.h"
+#include "widgets/file_list_view.h"
+#include "widgets/qt_text.h"
+
+namespace tunelot {
+namespace {
+
+// Calls back whenever the list's entries change.
+class EntriesWatch : public FileListObserver {
+ public:
+  EntriesWatch(FileList& list, std::function<void()> changed)
+      : list_(list), changed_(std::move(changed)) {
+    list_.AddObserver(this);
+  }
+  ~EntriesWatch() override { list_.RemoveObserver(this); }
+  EntriesWatch(const EntriesWatch&) = delete;
+  EntriesWatch& operator=(const EntriesWatch&) = delete;
+
+  void EntriesChanged() override { changed_(); }
+  void SelectionChanged() override {}
+  void ColumnsChanged() override {}
+
+ private:
+  FileList& list_;
+  std::function<void()> changed_;
+};
+
+}  // namespace
+
+ListFitPart::ListFitPart(const PartContext& context, QLabel* labelSize)
+    : FormPart(context), labelSize_(labelSize) {
+  labelSizeTimer_.setSingleShot(true);
+  labelSizeTimer_.setInterval(0);
+  connect(&labelSizeTimer_, &QTimer::timeout, this, &ListFitPart::LabelSizeTimeout);
+  connect(context.outputPathBox, &DirectoryEdit::changed, this, [this] {
+    if (context_.host.IsBusy()) labelSizeStale_ = true;
+  });
+  outputWatch_ = std::make_unique<EntriesWatch>(context.outputView->list(), [this] {
+    if (!labelSize_->text().isEmpty()) RequestLabelSize();
+  });
+}
+
+ListFitPart::~ListFitPart() = default;
+
+std::string ListFitPart::FitText(const std::string& outputPath, const VolumeSpace& volume) {
+  const FileList& outputList = context_.outputView->list();
+  if (outputList.Empty() || volume.free < 0) return {};
+  const NumberSeparators separators = UserNumberSeparators();
+  std::string fit;
+  context_.host.RunBusy([&] {
+    fit = ListFitText(ListFitOfCopy(PathsOf(outputList), outputPath, volume), separators);
+  });
+  return ", " + fit;
+}
+
+// The label is worked out once the handler that changed the output list has ended, so
+// that the window handles its events during the reading only with its lists and views in
+// step; work running then puts it off until the work has ended. A timer rather than a
+// queued call: work started from a queued call waits without the window's pending repaint.
+void ListFitPart::RequestLabelSize() {
+  if (labelSizeTimer_.isActive()) return;
+  labelSizeTimer_.start();
+}
+
+void ListFitPart::LabelSizeTimeout() {
+  if (context_.host.IsBusy()) {
+    labelSizeStale_ = true;
+    return;
+  }
+  context_.host.RunHandler([this] { context_.host.RefreshLabelSize(); });
+}
+
+// The output path box takes typing during long work, which refuses its handler.
+void ListFitPart::WorkEnded() {
+  if (!labelSizeStale_) return;
+  labelSizeStale_ = false;
+  RequestLabelSize();
+}
+
+bool ListFitPart::BeforeCopy(const std::string& outputPath) {
+  const std::optional<std::string> question =
+      CopyQuestion(PathsOf(context_.outputView->list()), outputPath,
+                   context_.services.spaceQuery->Query(outputPath), UserNumberSeparators());
+  return !question || context_.services.dialogs->Confirm(ToQt(*question));
+}
+
+}  // namespace tunelot
