@@ -207,7 +207,7 @@ CopyEndMessage CopyJob::EndMessage() const {
     for (const std::size_t index : damaged_) text += ShownName(TargetPath(index)) + "\r\n";
     end = {true, failed_.empty() ? text : text + "\r\n" + end.text};
   }
-  if (attempted_ < Count()) end = WithStopNote(end, held, Count() - attempted_);
+  if (Stopped()) end = WithStopNote(end, held, Count() - attempted_);
   end.text += RenamingNote();
   return end;
 }

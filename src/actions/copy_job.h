@@ -30,6 +30,9 @@ std::string CopyTargetPath(const std::string& targetFolder, const std::string& s
 // The progress label while file `number` (counted from 1) of `count` is copied.
 std::string CopyLabelText(const std::string& source, std::size_t number, std::size_t count);
 
+// The progress label while the copies are read back after the job.
+inline constexpr char kCheckingLabel[] = "Reading the copies back to check the stick...";
+
 struct CopyEndMessage {
   bool isError;
   std::string text;
@@ -86,6 +89,7 @@ class CopyJob {
 
   std::size_t Count() const { return sources_.size(); }
   const std::string& TargetFolder() const { return targetFolder_; }
+  FileSystemKind FileSystem() const { return settings_.fileSystem; }
   // Throw std::out_of_range for an index not below Count().
   std::string LabelText(std::size_t index) const;
   std::string TargetName(std::size_t index) const;
@@ -118,6 +122,8 @@ class CopyJob {
   void CopyOne(std::size_t index, FileCopier& copier);
   CopyEndMessage Finish(FileCopier& copier);
 
+  // Whether the job ended before it tried every file: the user stopped it.
+  bool Stopped() const { return attempted_ < Count(); }
   // The names the copied files have in the output folder, in list order.
   std::vector<std::string> CopiedNames() const;
   // Their paths.

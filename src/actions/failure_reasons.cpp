@@ -79,7 +79,7 @@ std::string StickReason(const WriteOutcome& outcome) {
       return "there is no permission to write into the output folder";
     case ENOENT:
     case ENOTDIR:
-      return "the output folder is no longer there";
+      return "the output folder is not there";
     case EDQUOT:
       return "your disk quota is used up";
     default:

@@ -2,16 +2,15 @@
 
 #include <QStandardPaths>
 
+#include "actions/stick_writer.h"
 #include "app/about_box.h"
 #include "app/form_tunelot.h"
 #include "app/help_window.h"
 #include "app/program_resources.h"
 #include "app/settings_carry_over.h"
 #include "app/settings_store.h"
-#include "platform/file_copy.h"
 #include "platform/version_record.h"
 #include "platform/volume_space.h"
-#include "stick_order/read_back.h"
 #include "widgets/command_watch.h"
 #include "widgets/dialogs.h"
 #include "widgets/print_target.h"
@@ -62,11 +61,11 @@ int RunTunelot(int argc, char** argv) {
   application.installEventFilter(&commands);
   dialogs.SetErrorContext(version, &commands);
   application.SetErrorReport(&dialogs);
-  ReadBackCopier copier;
+  SystemStickWriter writer;
   SystemSpaceQuery spaceQuery;
   DesktopShell shell;
   UdisksClient sticks(QDBusConnection::systemBus());
-  TFormTunelot form(FormServices{&dialogs, &copier, &spaceQuery, &shell, nullptr, &sticks},
+  TFormTunelot form(FormServices{&dialogs, &writer, &spaceQuery, &shell, nullptr, &sticks},
                     version);
   dialogs.SetOwner(&form);
   shell.SetOwner(&form);

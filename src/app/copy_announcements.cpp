@@ -15,7 +15,18 @@ QString Files(std::size_t count) {
 }  // namespace
 
 CopyAnnouncements::CopyAnnouncements(Announcer& announcer, Gauge& gauge, Clock clock)
-    : announcer_(announcer), gauge_(gauge), clock_(std::move(clock)) {}
+    : announcer_(announcer), gauge_(gauge), clock_(std::move(clock)) {
+  longStep_.setSingleShot(true);
+  longStep_.setInterval(kLongStep);
+  QObject::connect(&longStep_, &QTimer::timeout, &longStep_, [this] { Announce(stepNote_); });
+}
+
+void CopyAnnouncements::StepStarted(const QString& note) {
+  stepNote_ = note;
+  longStep_.start();
+}
+
+void CopyAnnouncements::StepEnded() { longStep_.stop(); }
 
 void CopyAnnouncements::Started(const CopyJob& job, const QString& outputPath) {
   const QString what = "Copying " + Files(job.Count()) + " to " + outputPath;
@@ -30,8 +41,14 @@ void CopyAnnouncements::Copying(const CopyJob& job, std::size_t index) {
            ToQt(job.TargetName(index)));
 }
 
+void CopyAnnouncements::Checking(const QString& label) {
+  gauge_.setAccessibleName(label);
+  StepStarted(label);
+}
+
 // A list of failed files is read out from the message box that follows.
 void CopyAnnouncements::Ended(const CopyEndMessage& end) {
+  StepEnded();
   gauge_.setAccessibleName(kGaugeName);
   Announce(end.isError ? QString("Copying ended with errors.") : ToQt(end.text));
 }

@@ -5,16 +5,16 @@
 namespace tunelot {
 
 class Dialogs;
-class FileCopier;
 class ReportInteraction;
 class Shell;
+class StickWriter;
 class SpaceQuery;
 class UdisksClient;
 
 // The seams the main window talks through, so tests can put fakes in their place.
 struct FormServices {
   Dialogs* dialogs = nullptr;
-  FileCopier* copier = nullptr;
+  StickWriter* writer = nullptr;
   SpaceQuery* spaceQuery = nullptr;
   Shell* shell = nullptr;
   // nullptr: the print component's own preview and options windows.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/copy_job.h"
 #include "app/form_part.h"
 #include "app/form_services.h"
 #include "app/settings_store.h"
@@ -21,6 +22,7 @@
 #include "lists/sorted_mark.h"
 #include "lists/status_line.h"
 #include "platform/collation.h"
+#include "sticks/chosen_output.h"
 #include "widgets/arrow_button.h"
 #include "widgets/directory_edit.h"
 #include "widgets/file_list_view.h"
@@ -240,9 +242,13 @@ class TFormTunelot : public QMainWindow, private PartHost {
   ReportPrinter* CreatePdtPrintDAT1();
   void PrintList(const FileList& list, const QString& emptyMessage);
   void AddToInputList(std::vector<std::string> found) override;
+  void RememberOutputFolder(bool fromStickList) override;
   QPushButton* CreateStopButton(QWidget* client);
-  CopyEndMessage CopyShowingProgress(CopyJob& job, FileCopier& copier);
+  std::optional<CopyJob> PrepareJob(const std::string& outputPath, const CopySetup& setup);
+  void RunNoted(const std::string& note, const std::function<void()>& work);
+  CopyEndMessage CopyShowingProgress(CopyJob& job);
   void ShowCopyProgress(const CopyJob& job);
+  void ShowCheckProgress(const CopyJob& job);
   void HideCopyProgress();
   void ShowCopyEndMessage(const CopyEndMessage& end);
 
@@ -260,6 +266,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
   AdditionPlan additionPlan_;
   std::function<void()> busyHold_;
   bool closeRequested_ = false;
+  // The folder last chosen on a stick, so that a copy finds out when the stick is gone.
+  std::optional<ChosenOutput> chosenOutput_;
   bool stopRequested_ = false;
   SettingsStore settings_;
   QString lastOpenName_;

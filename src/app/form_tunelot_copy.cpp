@@ -1,34 +1,45 @@
-// The copy job, its progress and Stop; the parts take their steps before and after it.
+// The copy job, the questions before it, its progress and Stop; the parts take their steps
+// before and after it.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeySequence>
 #include <QShortcut>
-#include <thread>
 
-#include "actions/content_copier.h"
 #include "actions/copy_job.h"
+#include "actions/copy_start.h"
+#include "actions/stick_writer.h"
 #include "app/copy_announcements.h"
 #include "app/form_tunelot.h"
-#include "platform/file_copy.h"
+#include "platform/number_format.h"
+#include "sticks/chosen_output.h"
 #include "widgets/dialogs.h"
+#include "widgets/off_thread.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_cursor.h"
 
 namespace tunelot {
 namespace {
 
-// Copies one file on a worker thread while the window goes on handling its events, so it
-// repaints during a long copy; the job still waits for each file before the next.
-void CopyWhileWindowRuns(CopyJob& job, std::size_t index, FileCopier& copier) {
-  QEventLoop loop;
-  std::thread worker([&] {
-    job.CopyOne(index, copier);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
-}
+// The window's boxes for the questions before a copy; the long steps run as the window
+// runs long work, painting meanwhile.
+class WindowCopyQuestions : public CopyQuestions {
+ public:
+  using LongRunner = std::function<void(const std::string&, const std::function<void()>&)>;
+
+  WindowCopyQuestions(Dialogs& dialogs, LongRunner runLong)
+      : dialogs_(dialogs), runLong_(std::move(runLong)) {}
+
+  bool Confirm(const std::string& question) override { return dialogs_.Confirm(ToQt(question)); }
+  void Inform(const std::string& text) override { dialogs_.Information(ToQt(text)); }
+  void Warn(const std::string& error) override { dialogs_.Error(ToQt(error)); }
+  void RunLong(const std::string& note, const std::function<void()>& work) override {
+    runLong_(note, work);
+  }
+
+ private:
+  Dialogs& dialogs_;
+  LongRunner runLong_;
+};
 
 }  // namespace
 
@@ -48,21 +59,59 @@ void TFormTunelot::BitBtnCopyClick() {
   }
   CopySetup setup;
   for (FormPart* part : parts) part->SetUpCopy(setup);
-  CopyJob job(PathsOf(outputList_), outputPath, kNativePathStyle, setup.naming);
-  ContentCopier copier(*services_.copier, setup.content);
-  CopyEndMessage end = CopyShowingProgress(job, copier);
+  std::optional<CopyJob> job = PrepareJob(outputPath, setup);
+  if (!job) return;
+  CopyEndMessage end = CopyShowingProgress(*job);
   if (closeRequested_) {
     close();
     return;
   }
-  for (FormPart* part : parts) part->EndOfCopy(job, end);
+  for (FormPart* part : parts) part->EndOfCopy(*job, end);
   SaveToChange();
   ShowCopyEndMessage(end);
   // The order check still reads the stick before it may be removed.
-  for (FormPart* part : parts) part->AfterCopy(job, outputPath, end);
+  for (FormPart* part : parts) part->AfterCopy(*job, outputPath, end);
 }
 
-CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job, FileCopier& copier) {
+std::optional<CopyJob> TFormTunelot::PrepareJob(const std::string& outputPath,
+                                                const CopySetup& setup) {
+  WindowCopyQuestions questions(
+      *services_.dialogs,
+      [this](const std::string& note, const std::function<void()>& work) { RunNoted(note, work); });
+  const CopyStartSettings settings{setup.naming, chosenOutput_, setup.content};
+  return PrepareCopy(PathsOf(outputList_), outputPath, settings, *services_.spaceQuery,
+                     UserNumberSeparators(), questions);
+}
+
+void TFormTunelot::RememberOutputFolder(bool fromStickList) {
+  chosenOutput_ = RememberChosenOutput(FromQt(SaveTo->text()), fromStickList);
+}
+
+// The note shows where the copy's progress will, and is heard, while the work runs.
+void TFormTunelot::RunNoted(const std::string& note, const std::function<void()>& work) {
+  Label1->setText(ToQt(note));
+  Label1->show();
+  copyAnnouncements_->StepStarted(ToQt(note));
+  SetScreenCursor(CursorShape::Hourglass);
+  const auto done = [this] {
+    copyAnnouncements_->StepEnded();
+    Label1->hide();
+    SetScreenCursor(CursorShape::Default);
+  };
+  try {
+    RunBusy(work);
+  } catch (...) {
+    done();
+    throw;
+  }
+  done();
+}
+
+// Every file, then the read-back of them all, each step on a worker thread while the
+// window goes on handling its events, so it repaints; Stop ends the copying, not the
+// read-back of what was copied.
+CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job) {
+  StickWriter& writer = *services_.writer;
   copyRunning_ = true;
   stopRequested_ = false;
   ShowCopyProgress(job);
@@ -70,10 +119,16 @@ CopyEndMessage TFormTunelot::CopyShowingProgress(CopyJob& job, FileCopier& copie
     Label1->setText(ToQt(job.LabelText(i)));
     copyAnnouncements_->Copying(job, i);
     QApplication::processEvents();
-    CopyWhileWindowRuns(job, i, copier);
+    RunOffThread([&] { job.CopyOne(i, writer); });
     Gauge1->addProgress(1);
   }
-  const CopyEndMessage end = job.Finish(copier);
+  RunOffThread([&] { job.FinishWriting(writer); });
+  ShowCheckProgress(job);
+  for (std::size_t i = 0; i < job.CheckCount() && !closeRequested_; ++i) {
+    RunOffThread([&] { job.CheckOne(i, writer); });
+    Gauge1->addProgress(1);
+  }
+  const CopyEndMessage end = job.End(writer);
   HideCopyProgress();
   copyAnnouncements_->Ended(end);
   copyRunning_ = false;
@@ -89,6 +144,15 @@ void TFormTunelot::ShowCopyProgress(const CopyJob& job) {
   Gauge1->show();
   BitBtnStop->show();
   copyAnnouncements_->Started(job, SaveTo->text());
+  QApplication::processEvents();
+}
+
+void TFormTunelot::ShowCheckProgress(const CopyJob& job) {
+  BitBtnStop->hide();
+  Label1->setText(kCheckingLabel);
+  Gauge1->setProgress(0);
+  Gauge1->setMaxValue(static_cast<int>(job.CheckCount()));
+  copyAnnouncements_->Checking(kCheckingLabel);
   QApplication::processEvents();
 }
 

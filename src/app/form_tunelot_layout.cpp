@@ -5,9 +5,9 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "app/car_check_part.h"
 #include "app/copy_announcements.h"
 #include "app/form_tunelot.h"
-#include "app/car_check_part.h"
 #include "app/list_fit_part.h"
 #include "app/loudness_part.h"
 #include "app/playlists_and_drops_part.h"
@@ -226,6 +226,7 @@ void TFormTunelot::ConnectHandlers() {
   connect(ReadFrom, &DirectoryEdit::keyPressed, this,
           [this](int key) { Run([this, key] { ReadFromKeyPress(key); }); });
   on(SaveTo, &DirectoryEdit::changed, &TFormTunelot::SaveToChange);
+  connect(SaveTo, &DirectoryEdit::picked, this, [this] { RememberOutputFolder(false); });
   on(BitBtnCopy, &QPushButton::clicked, &TFormTunelot::BitBtnCopyClick);
   on(fcShapeBtnMoveToOutput, &ArrowButton::clicked, &TFormTunelot::fcShapeBtnMoveToOutputClick);
   on(fcShapeBtnMoveToInput, &ArrowButton::clicked, &TFormTunelot::fcShapeBtnMoveToInputClick);

@@ -56,6 +56,10 @@ void TFormTunelot::RandomizeSelection1Click() {
     return;
   }
   const VolumeSpace volume = services_.spaceQuery->Query(outputPath);
+  if (const auto refusal = RandomFillRefusal(volume)) {
+    services_.dialogs->Information(ToQt(*refusal));
+    return;
+  }
   ClockSeededRandom random;
   RandomPicks picks;
   RunBusy([&] { picks = PlanRandomSelection(inputList_, outputList_, volume, random); });

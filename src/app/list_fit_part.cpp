@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <functional>
 
+#include "actions/copy_job.h"
+#include "app/stick_order_part.h"
 #include "lists/file_list.h"
 #include "platform/number_format.h"
 #include "sticks/copy_check.h"
-#include "widgets/dialogs.h"
 #include "widgets/directory_edit.h"
 #include "widgets/file_list_view.h"
 #include "widgets/qt_text.h"
@@ -55,9 +56,16 @@ std::string ListFitPart::FitText(const std::string& outputPath, const VolumeSpac
   const FileList& outputList = context_.outputView->list();
   if (outputList.Empty() || volume.free < 0) return {};
   const NumberSeparators separators = UserNumberSeparators();
+  // Under the names a copy gives the songs now, which tell the files it writes over.
+  CopySettings settings;
+  settings.naming = StickOrderPart::LoadNaming(context_.settings);
+  settings.fileSystem = volume.fileSystem;
+  const std::vector<std::string> sources = PathsOf(outputList);
+  const CopyJob job(sources, outputPath, settings);
   std::string fit;
   context_.host.RunBusy([&] {
-    fit = ListFitText(ListFitOfCopy(PathsOf(outputList), outputPath, volume), separators);
+    const std::vector<SizedFile> files = PlannedFiles(sources, job.TargetNames(), StickContent());
+    fit = ListFitText(ListFitOfCopy(files, outputPath, volume), separators);
   });
   return ", " + fit;
 }
@@ -84,13 +92,6 @@ void ListFitPart::WorkEnded() {
   if (!labelSizeStale_) return;
   labelSizeStale_ = false;
   RequestLabelSize();
-}
-
-bool ListFitPart::BeforeCopy(const std::string& outputPath) {
-  const std::optional<std::string> question =
-      CopyQuestion(PathsOf(context_.outputView->list()), outputPath,
-                   context_.services.spaceQuery->Query(outputPath), UserNumberSeparators());
-  return !question || context_.services.dialogs->Confirm(ToQt(*question));
 }
 
 }  // namespace tunelot

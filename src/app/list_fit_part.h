@@ -26,7 +26,6 @@ class ListFitPart : public FormPart {
   std::string FitText(const std::string& outputPath, const VolumeSpace& volume);
 
   // False when the user declines a copy that does not fit or passes a file system's limit.
-  bool BeforeCopy(const std::string& outputPath) override;
   void WorkEnded() override;
 
  private:

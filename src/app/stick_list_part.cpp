@@ -75,6 +75,7 @@ void StickListPart::SaveToBrowseClick() {
 
 void StickListPart::ChooseStick(const Stick& stick) {
   context_.outputPathBox->setText(ToQt(stick.mountPoint));
+  context_.host.RememberOutputFolder(true);
 }
 
 void StickListPart::AfterCopy(const CopyJob&, const std::string& outputPath,

@@ -6,7 +6,7 @@
 #include "actions/copy_job.h"
 #include "app/settings_store.h"
 #include "lists/file_list.h"
-#include "stick_order/folder_emptying.h"
+#include "platform/volume_space.h"
 #include "stick_order/order_check.h"
 #include "widgets/dialogs.h"
 #include "widgets/directory_edit.h"
@@ -75,31 +75,22 @@ void StickOrderPart::SaveNaming() {
 }
 
 // Checks the names the output list's files get in the output folder, as a copy would
-// name them now, without copying.
+// name them now, without copying. The folder is read off the window's thread.
 void StickOrderPart::CheckOrderOnTheStick1Click() {
   const std::string outputPath = FromQt(context_.outputPathBox->text());
   if (const auto refusal = CopyRefusal(outputPath)) {
     context_.services.dialogs->Information(ToQt(*refusal));
     return;
   }
-  const CopyJob job(PathsOf(context_.outputView->list()), outputPath, kNativePathStyle, naming_);
-  context_.services.dialogs->Information(
-      ToQt(CheckStickOrder(job.TargetFolder(), job.TargetNames()).text));
-}
-
-// Only asked when there is something to copy: the files already there would stand
-// between the new ones or keep places ahead of them. The list's own songs never go, also
-// when the output folder is where they come from.
-bool StickOrderPart::BeforeCopy(const std::string& outputPath) {
-  const FileList& outputList = context_.outputView->list();
-  if (outputList.Count() == 0) return true;
-  const std::string folder = CopyTargetFolder(outputPath);
-  const FolderFiles files = FilesInFolder(folder, PathsOf(outputList));
-  if (files.names.empty()) return true;
-  Dialogs& dialogs = *context_.services.dialogs;
-  if (!dialogs.Confirm(ToQt(EmptyingQuestion(files)))) return true;
-  if (const auto error = EmptyFolder(folder, files)) dialogs.Error(ToQt(*error));
-  return true;
+  CopySettings settings;
+  settings.naming = naming_;
+  settings.fileSystem = context_.services.spaceQuery->Query(outputPath).fileSystem;
+  const CopyJob job(PathsOf(context_.outputView->list()), outputPath, settings);
+  OrderReport report;
+  context_.host.RunBusy([&] {
+    report = CheckStickOrder(job.TargetFolder(), job.TargetNames(), settings.fileSystem);
+  });
+  context_.services.dialogs->Information(ToQt(report.text));
 }
 
 void StickOrderPart::SetUpCopy(CopySetup& setup) { setup.naming = naming_; }
@@ -107,9 +98,10 @@ void StickOrderPart::SetUpCopy(CopySetup& setup) { setup.naming = naming_; }
 void StickOrderPart::AfterCopy(const CopyJob& job, const std::string&, const CopyEndMessage&) {
   const std::vector<std::string> copied = job.CopiedNames();
   if (copied.empty()) return;
-  if (const auto problem = StickOrderProblem(job.TargetFolder(), copied)) {
-    context_.services.dialogs->Information(ToQt(*problem));
-  }
+  std::optional<std::string> problem;
+  context_.host.RunBusy(
+      [&] { problem = StickOrderProblem(job.TargetFolder(), copied, job.FileSystem()); });
+  if (problem) context_.services.dialogs->Information(ToQt(*problem));
 }
 
 }  // namespace tunelot

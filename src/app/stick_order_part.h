@@ -25,7 +25,6 @@ class StickOrderPart : public FormPart {
   void DateFilesInListOrder1Click();
   void CheckOrderOnTheStick1Click();
 
-  bool BeforeCopy(const std::string& outputPath) override;
   void SetUpCopy(CopySetup& setup) override;
   void AfterCopy(const CopyJob& job, const std::string& outputPath,
                  const CopyEndMessage& end) override;

@@ -6,6 +6,7 @@
 #include "app/settings_store.h"
 #include "platform/errors.h"
 #include "platform/path_style.h"
+#include "stick_order/stick_playlist_lines.h"
 
 namespace tunelot {
 namespace {
@@ -22,13 +23,6 @@ QAction* StyleItem(QMenu* menu, QActionGroup* group, const QString& caption, con
   action->setCheckable(true);
   group->addAction(action);
   return action;
-}
-
-std::vector<std::string> CopiedTargets(const CopyJob& job) {
-  std::vector<std::string> targets;
-  targets.reserve(job.Count());
-  for (std::size_t i = 0; i < job.Count(); ++i) targets.push_back(job.TargetPath(i));
-  return targets;
 }
 
 std::string NonAsciiNotice(std::size_t count) {
@@ -81,22 +75,29 @@ void StickPlaylistPart::StickPlaylistClick() {
       "playlist setting");
 }
 
-// Only a job that copied every file gets a playlist: after a failure the stick is likely
-// full or gone, and a playlist naming songs that are not there would mislead the player.
-// What happened joins the end message, so the user sees one box after the copy.
+// A job with failed or damaged files gets no playlist: the stick is likely full, gone or
+// failing, and a playlist naming songs that are not there would mislead the player. A
+// stopped job's playlist lists the songs copied so far. What happened joins the end
+// message, so the user sees one box after the copy.
 void StickPlaylistPart::EndOfCopy(const CopyJob& job, CopyEndMessage& end) {
-  if (!setting_.enabled || end.isError || job.Count() == 0) return;
-  const std::vector<std::string> targets = CopiedTargets(job);
+  const std::vector<std::string> copied = job.CopiedNames();
+  if (!setting_.enabled || end.isError || copied.empty()) return;
+  const StickPlaylistLines playlist = LinesForStickPlaylist(copied, setting_.style);
+  std::string path;
   try {
-    WriteStickPlaylist(FolderPart(targets.front()), targets, setting_.style);
+    path = WriteStickPlaylist(job.TargetFolder(), playlist.lines, setting_.style);
   } catch (const IoError& error) {
     end.isError = true;
     end.text +=
         "\r\n\r\nThe playlist could not be written on the stick: " + std::string(error.what());
     return;
   }
+  if (job.Stopped()) {
+    end.text += "\r\n" + StoppedPlaylistNote(FileNamePart(path), playlist.lines.size());
+  }
+  if (const auto note = LeftOutNote(playlist.leftOut)) end.text += "\r\n\r\n" + *note;
   if (setting_.style != StickPlaylistStyle::CarM3u) return;
-  if (const auto notice = NonAsciiNameCount(targets)) end.text += NonAsciiNotice(notice);
+  if (const auto notice = NonAsciiNameCount(playlist.lines)) end.text += NonAsciiNotice(notice);
 }
 
 }  // namespace tunelot

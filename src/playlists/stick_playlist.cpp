@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,16 +16,6 @@ namespace {
 bool IsAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::vector<std::string> ListedNames(const std::vector<std::string>& targets) {
-  std::vector<std::string> names;
-  std::unordered_set<std::string> seen;
-  for (const std::string& target : targets) {
-    std::string name = FileNamePart(target);
-    if (seen.insert(name).second) names.push_back(std::move(name));
-  }
-  return names;
 }
 
 class FileDescriptor {
@@ -65,24 +54,23 @@ std::string StickPlaylistName(const std::string& targetFolder, StickPlaylistStyl
   return name + (style == StickPlaylistStyle::M3u8 ? ".m3u8" : ".m3u");
 }
 
-std::string StickPlaylistText(const std::vector<std::string>& targets, StickPlaylistStyle style) {
+std::string StickPlaylistText(const std::vector<std::string>& lines, StickPlaylistStyle style) {
   const bool car = style == StickPlaylistStyle::CarM3u;
   std::string text = car ? "" : "#EXTM3U\n";
-  for (const std::string& name : ListedNames(targets)) {
-    text += name;
+  for (const std::string& line : lines) {
+    text += line;
     text += car ? "\r\n" : "\n";
   }
   return text;
 }
 
-std::size_t NonAsciiNameCount(const std::vector<std::string>& targets) {
-  const std::vector<std::string> names = ListedNames(targets);
+std::size_t NonAsciiNameCount(const std::vector<std::string>& lines) {
   return static_cast<std::size_t>(
-      std::count_if(names.begin(), names.end(), [](const std::string& n) { return !IsAscii(n); }));
+      std::count_if(lines.begin(), lines.end(), [](const std::string& n) { return !IsAscii(n); }));
 }
 
 std::string WriteStickPlaylist(const std::string& targetFolder,
-                               const std::vector<std::string>& targets, StickPlaylistStyle style) {
+                               const std::vector<std::string>& lines, StickPlaylistStyle style) {
   std::string path = targetFolder;
   AddTrailingBackslash(path);
   path += StickPlaylistName(targetFolder, style);
@@ -91,7 +79,7 @@ std::string WriteStickPlaylist(const std::string& targetFolder,
   FileDescriptor file(
       open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
   ChunkedWriter writer(file.get(), SystemWrite);
-  writer.Put(StickPlaylistText(targets, style));
+  writer.Put(StickPlaylistText(lines, style));
   writer.Flush();
   file.SyncAndClose();
   FileDescriptor folder(open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -19,13 +19,11 @@ enum class StickPlaylistStyle {
 // ("Music.m3u"); "Playlist" for a folder without a name, such as "/".
 std::string StickPlaylistName(const std::string& targetFolder, StickPlaylistStyle style);
 
-// The playlist text for the copied targets in list order, each named relative to the
-// folder. A name copied twice (the later copy replaced the earlier file in its place) is
-// listed once, where it was first copied.
-std::string StickPlaylistText(const std::vector<std::string>& targets, StickPlaylistStyle style);
+// The playlist text: its lines as they stand, each naming a song relative to the folder.
+std::string StickPlaylistText(const std::vector<std::string>& lines, StickPlaylistStyle style);
 
-// How many of the listed names are not plain ASCII.
-std::size_t NonAsciiNameCount(const std::vector<std::string>& targets);
+// How many of the lines are not plain ASCII.
+std::size_t NonAsciiNameCount(const std::vector<std::string>& lines);
 
 // Writes the playlist into `targetFolder` as the folder's newest entry, after the songs: an
 // older playlist of that name is removed first (a link is removed, never followed), the
@@ -34,6 +32,6 @@ std::size_t NonAsciiNameCount(const std::vector<std::string>& targets);
 // FAT gives it the first free one, so it lands after the songs unless a file deleted
 // earlier (the older playlist included) left a hole before them.
 std::string WriteStickPlaylist(const std::string& targetFolder,
-                               const std::vector<std::string>& targets, StickPlaylistStyle style);
+                               const std::vector<std::string>& lines, StickPlaylistStyle style);
 
 }  // namespace tunelot

@@ -40,7 +40,9 @@ DirectoryEdit::DirectoryEdit(const QString& caption, Dialogs& dialogs, QWidget* 
 void DirectoryEdit::Browse() {
   const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
   const std::optional<QString> chosen = dialogs_.PickFolder(FolderPickerStart(text()), anchor);
-  if (chosen && *chosen != text()) setText(*chosen);
+  if (!chosen) return;
+  if (*chosen != text()) setText(*chosen);
+  emit picked();
 }
 
 bool DirectoryEdit::eventFilter(QObject* watched, QEvent* event) {

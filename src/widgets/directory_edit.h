@@ -35,6 +35,8 @@ class DirectoryEdit : public QWidget {
   void changed();
   // Each character typed, as its code; Enter gives 13.
   void keyPressed(int code);
+  // A folder was picked in the folder picker, after the text took it.
+  void picked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -115,9 +115,9 @@ TEST(CopyJobWriterTest, AFolderThatCannotBeHeldFailsEveryFileWithTheSystemsReaso
   writer.openError = ENOENT;
   const CopyEndMessage end = RunAll(job, writer);
   EXPECT_EQ(end.text,
-            "Error File(s): \r\n/out/a.mp3 (the output folder is no longer there)\r\n"
-            "/out/b.mp3 (the output folder is no longer there)\r\n"
-            "/out/c.mp3 (the output folder is no longer there)\r\n");
+            "Error File(s): \r\n/out/a.mp3 (the output folder is not there)\r\n"
+            "/out/b.mp3 (the output folder is not there)\r\n"
+            "/out/c.mp3 (the output folder is not there)\r\n");
   EXPECT_THAT(writer.calls, ElementsAre("open /out/", "release"));
 }
 

@@ -60,7 +60,7 @@ TEST(FailureReasonTest, EachErrorOfTheSystemGetsItsReason) {
       {"write-protected", Error(WriteStep::Target, EROFS), "the stick is write-protected"},
       {"no permission", Error(WriteStep::Target, EACCES),
        "there is no permission to write into the output folder"},
-      {"folder gone", Error(WriteStep::Target, ENOENT), "the output folder is no longer there"},
+      {"folder gone", Error(WriteStep::Target, ENOENT), "the output folder is not there"},
       {"quota", Error(WriteStep::Content, EDQUOT), "your disk quota is used up"},
       {"anything else", Error(WriteStep::Content, EXDEV),
        "the system reported: Invalid cross-device link"},

@@ -14,7 +14,7 @@
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/gui/screen_reader_log.h"
-#include "support/gui/watching_copier.h"
+#include "support/gui/watching_writer.h"
 #include "support/temp_dir.h"
 #include "widgets/announcer.h"
 #include "widgets/gauge.h"
@@ -50,8 +50,8 @@ class AccessibilityWindowEventsTest : public QObject {
   void ACopyTellsItsStartEachFileDoneAndItsEnd() {
     TempDir dir;
     WriteSongs(dir, 3);
-    WatchingCopier watcher;
-    FormFixture fixture({.copier = &watcher});
+    WatchingWriter watcher;
+    FormFixture fixture({.writer = &watcher});
     fixture.space.space = {1'000'000'000, 2'000'000'000};
     TFormTunelot& form = *fixture.form;
     QStringList gaugeNames;
@@ -76,7 +76,8 @@ class AccessibilityWindowEventsTest : public QObject {
       QCOMPARE(value.maximum, 3);
       done << value.value;
     }
-    QCOMPARE(done, QList<int>({0, 1, 2, 3}));
+    // The files copied, then the same files read back.
+    QCOMPARE(done, QList<int>({0, 1, 2, 3, 0, 1, 2, 3}));
     QCOMPARE(QAccessible::queryAccessibleInterface(form.Gauge1)->text(QAccessible::Name),
              QString("Copy progress"));
   }
@@ -84,8 +85,8 @@ class AccessibilityWindowEventsTest : public QObject {
   void AStoppedOrFailedCopySaysSo() {
     TempDir dir;
     WriteSongs(dir, 3);
-    WatchingCopier watcher;
-    FormFixture fixture({.copier = &watcher});
+    WatchingWriter watcher;
+    FormFixture fixture({.writer = &watcher});
     fixture.space.space = {1'000'000'000, 2'000'000'000};
     TFormTunelot& form = *fixture.form;
     for (int i = 1; i <= 3; ++i)

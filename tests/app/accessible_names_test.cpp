@@ -12,7 +12,7 @@
 #include "support/gui/fake_shell.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
-#include "support/gui/watching_copier.h"
+#include "support/gui/watching_writer.h"
 #include "support/temp_dir.h"
 #include "widgets/report_options_dialog.h"
 #include "widgets/report_preview.h"
@@ -111,11 +111,11 @@ class AccessibleNamesTest : public QObject {
     TempDir dir;
     FakeDialogs dialogs;
     FakeSpaceQuery space;
-    WatchingCopier copier;
-    TFormTunelot form(FormServices{&dialogs, &copier, &space}, "1.0.0.3");
+    WatchingWriter writer;
+    TFormTunelot form(FormServices{&dialogs, &writer, &space}, "1.0.0.3");
     QStringList heard;
-    copier.window = &form;
-    copier.beforeFile = [&] { heard << Spoken(form.Label1) + " | " + form.Label1->text(); };
+    writer.window = &form;
+    writer.beforeFile = [&] { heard << Spoken(form.Label1) + " | " + form.Label1->text(); };
     form.show();
     for (const char* name : {"Rock & Roll.mp3", "b.mp3"}) {
       WriteFile(dir / ("in/" + std::string(name)), name);

@@ -5,7 +5,7 @@
 #include "sticks/random_fill.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
-#include "support/gui/watching_copier.h"
+#include "support/gui/watching_writer.h"
 #include "support/temp_dir.h"
 #include "widgets/screen_cursor.h"
 
@@ -15,7 +15,7 @@ namespace {
 // For each file copied, the window as it stands: its copy label, its gauge and whether both
 // show.
 struct CopyFixture {
-  CopyFixture() : window({.copier = &watcher}) {
+  CopyFixture() : window({.writer = &watcher}) {
     watcher.window = form.get();
     watcher.beforeFile = [this] {
       labels << form->Label1->text();
@@ -35,7 +35,7 @@ struct CopyFixture {
     form->SaveTo->setText(QString::fromStdString(dir / "stick"));
   }
 
-  WatchingCopier watcher;
+  WatchingWriter watcher;
   FormFixture window;
   FakeDialogs& dialogs = window.dialogs;
   FakeSpaceQuery& space = window.space;
@@ -113,9 +113,17 @@ class CopyWindowTest : public QObject {
     form.outputList().Append(Entry(dir / "in/missing.mp3"));
     form.SaveTo->setText(QString::fromStdString(dir / "no-such-folder"));
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
-    const QString folder = QString::fromStdString(dir / "no-such-folder/");
-    QCOMPARE(fixture.dialogs.Log(), QStringList({"error: Error File(s): \r\n" + folder +
-                                                 "a.mp3\r\n" + folder + "missing.mp3\r\n"}));
+    std::filesystem::create_directory(dir / "out");
+    form.SaveTo->setText(QString::fromStdString(dir / "out"));
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    const QString missingFolder = QString::fromStdString(dir / "no-such-folder/");
+    const QString out = QString::fromStdString(dir / "out/");
+    QCOMPARE(fixture.dialogs.Log(),
+             QStringList({"error: Error File(s): \r\n" + missingFolder +
+                              "a.mp3 (the output folder is not there)\r\n" + missingFolder +
+                              "missing.mp3 (the output folder is not there)\r\n",
+                          "error: Error File(s): \r\n" + out +
+                              "missing.mp3 (the song is no longer there)\r\n"}));
   }
 
   void ChangesDuringTheJobDoNotChangeWhatItCopies() {
@@ -196,13 +204,12 @@ class CopyWindowTest : public QObject {
     QCOMPARE(fixture.labels.size(), 1);
     fixture.duringCopy = nullptr;
     QTest::keyClick(form.AdvListView2, Qt::Key_Escape);  // no job: nothing to stop
-    fixture.dialogs.answers = {false};
+    // The song copied before Esc is written over in its place: nothing stands in the way.
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QCOMPARE(fixture.labels.size(), 4);
     QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
              QStringList({"information: Copy stopped. 1 file(s) copied; the other 2 file(s) "
                           "were not copied.",
-                          "confirm: " + fixture.dialogs.shown[1].text,
                           "information: Copy completed. 3 file(s) copied."}));
   }
 

@@ -94,8 +94,13 @@ class HelpWindowTest : public QObject {
       QVERIFY(paragraphs[6 + step].startsWith(QString("%1.) ").arg(step)));
     }
     // The sections after the guide, each after an empty paragraph, and the maker's line last.
-    const QStringList sections = {"Keeping the order on the stick", "Same loudness", "USB sticks",
-                                  "Car players", "Playlists", "Songs", "Commands and shortcuts"};
+    const QStringList sections = {"Keeping the order on the stick",
+                                  "Same loudness",
+                                  "USB sticks",
+                                  "Car players",
+                                  "Playlists",
+                                  "Songs",
+                                  "Commands and shortcuts"};
     int previous = 16;
     for (const QString& section : sections) {
       const int at = paragraphs.indexOf(section);

@@ -84,8 +84,13 @@ class HostileInputTest : public QObject {
       QVERIFY(!form.LabelSize->text().isEmpty());
       QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
       const QString target = text + (text.endsWith('/') ? "" : "/") + "a.mp3";
-      QCOMPARE(fixture.dialogs.Log(), QStringList({"error: Error File(s): \r\n" +
-                                                   ToQt(ShownName(FromQt(target))) + "\r\n"}));
+      // Named with the reason the system gave, which differs from path to path.
+      const QStringList log = fixture.dialogs.Log();
+      QCOMPARE(log.size(), 1);
+      QVERIFY2(
+          log[0].startsWith("error: Error File(s): \r\n" + ToQt(ShownName(FromQt(target))) + " ("),
+          qPrintable(log[0]));
+      QVERIFY(log[0].endsWith(")\r\n"));
       QVERIFY(form.Label1->isHidden());
       QVERIFY(form.Gauge1->isHidden());
     }

@@ -18,7 +18,7 @@
 #include "support/gui/form_fixture.h"
 #include "support/gui/paint_counter.h"
 #include "support/gui/qtest_main.h"
-#include "support/gui/watching_copier.h"
+#include "support/gui/watching_writer.h"
 #include "support/list_builders.h"
 #include "support/song_fixtures.h"
 #include "support/temp_dir.h"
@@ -32,7 +32,7 @@ QAction* Action(TFormTunelot& form, const char* name) { return form.findChild<QA
 // The window with the measuring cache in a folder of the test's own.
 struct LoudnessFixture {
   explicit LoudnessFixture(const QString& settingsFile = {})
-      : window(FormReplacements{.copier = &watcher, .settingsFile = settingsFile}) {
+      : window(FormReplacements{.writer = &watcher, .settingsFile = settingsFile}) {
     watcher.window = form.get();
     environment.Set("XDG_CACHE_HOME", cacheHome.path());
     window.space.space.free = window.space.space.total = std::int64_t{1} << 40;
@@ -52,7 +52,7 @@ struct LoudnessFixture {
 
   ScopedEnvironment environment;
   TempDir cacheHome;
-  WatchingCopier watcher;
+  WatchingWriter watcher;
   TempDir work;
   FormFixture window;
   FakeDialogs& dialogs = window.dialogs;
@@ -279,7 +279,7 @@ class LoudnessWindowTest : public QObject {
                          "1 could not be measured."));
   }
 
-  // A whole job through the real copier: the copies' loudness spreads over at most one
+  // A whole job through the real writer: the copies' loudness spreads over at most one
   // step where the sources spread over more than 12 dB (songs held back by their peak
   // aside), and the sources stay byte for byte as they were.
   void WholeJobEvensOutTheCopiesOnly() {

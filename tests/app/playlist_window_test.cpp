@@ -189,7 +189,8 @@ class PlaylistWindowTest : public QObject {
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QVERIFY(!std::filesystem::exists(dir / "stick/stick.m3u"));
     QCOMPARE(fixture.dialogs.Log(),
-             QStringList({"error: Error File(s): \r\n" + Q(dir / "stick/gone.mp3") + "\r\n"}));
+             QStringList({"error: Error File(s): \r\n" + Q(dir / "stick/gone.mp3") +
+                          " (the song is no longer there)\r\n"}));
   }
 
   void DroppedFilesAndFoldersJoinTheListsAsScansAndMovesDo() {

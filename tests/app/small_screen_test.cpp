@@ -1,7 +1,7 @@
 #include <QtTest>
 
+#include "actions/stick_writer.h"
 #include "app/form_tunelot.h"
-#include "platform/file_copy.h"
 #include "support/gui/fake_dialogs.h"
 #include "support/gui/fake_report.h"
 #include "support/gui/fake_shell.h"
@@ -17,11 +17,11 @@ class SmallScreenTest : public QObject {
  private slots:
   void TheWindowOpensAsLargeAsTheScreenAllows() {
     FakeDialogs dialogs;
-    SystemFileCopier copier;
+    SystemStickWriter writer;
     FakeSpaceQuery space;
     FakeShell shell;
     DirectReportOutput reportOutput;
-    TFormTunelot form(FormServices{&dialogs, &copier, &space, &shell, &reportOutput}, "1.0");
+    TFormTunelot form(FormServices{&dialogs, &writer, &space, &shell, &reportOutput}, "1.0");
     const QRect screen = form.screen()->availableGeometry();
     QCOMPARE(screen, QRect(0, 0, 900, 450));
     // The width and the height with the title bar to come fill the screen.

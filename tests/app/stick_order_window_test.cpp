@@ -19,11 +19,19 @@ namespace fs = std::filesystem;
 // A fresh window whose copy settings live in a file of the test's own.
 struct StickFixture {
   explicit StickFixture(const std::string& settings)
-      : window({.settingsFile = QString::fromStdString(settings)}) {}
+      : window({.settingsFile = QString::fromStdString(settings)}) {
+    window.space.space = {1'000'000'000, 2'000'000'000};
+  }
+
+  // Songs of a few KB: FUSE's FAT driver loses the bytes of a file under about 1 KB when
+  // its times are set, which the copy's read-back then reports.
+  static std::string Song(const std::string& name) {
+    return "song " + name + std::string(4096, '.');
+  }
 
   void AddSongs(const TempDir& dir, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      WriteFile(dir / ("in/" + name), "song " + name);
+      WriteFile(dir / ("in/" + name), Song(name));
       form->outputList().Append(Entry(dir / ("in/" + name)));
     }
   }
@@ -122,7 +130,7 @@ class StickOrderWindowTest : public QObject {
     QVERIFY(!fs::exists(fs::symlink_status(dir / "out/link.mp3")));
     QCOMPARE(ReadFile(dir / "elsewhere.mp3"), std::string("not mine"));
     QCOMPARE(ReadFile(dir / "out/Sub/keep.mp3"), std::string("kept"));
-    QCOMPARE(ReadFile(dir / "out/b.mp3"), std::string("song b.mp3"));
+    QCOMPARE(ReadFile(dir / "out/b.mp3"), StickFixture::Song("b.mp3"));
   }
 
   void NoCopiesBesideTheFilesAlreadyThere() {
@@ -135,7 +143,7 @@ class StickOrderWindowTest : public QObject {
     QTest::mouseClick(fixture.form->BitBtnCopy, Qt::LeftButton);
     QCOMPARE(fixture.dialogs.shown.front().kind, QString("confirm"));
     QCOMPARE(ReadFile(dir / "out/old.mp3"), std::string("old"));
-    QCOMPARE(ReadFile(dir / "out/a.mp3"), std::string("song a.mp3"));
+    QCOMPARE(ReadFile(dir / "out/a.mp3"), StickFixture::Song("a.mp3"));
   }
 
   void YesNeverRemovesTheListsOwnSongs() {
@@ -148,7 +156,7 @@ class StickOrderWindowTest : public QObject {
     QTest::mouseClick(fixture.form->BitBtnCopy, Qt::LeftButton);
     QCOMPARE(fixture.dialogs.shown.front().text,
              QString::fromStdString(EmptyingQuestion({{"other.mp3"}, 5})));
-    QCOMPARE(ReadFile(dir / "in/a.mp3"), std::string("song a.mp3"));
+    QCOMPARE(ReadFile(dir / "in/a.mp3"), StickFixture::Song("a.mp3"));
     QVERIFY(!fs::exists(dir / "in/other.mp3"));
     // Copying a song onto itself still fails as before.
     QCOMPARE(fixture.dialogs.shown.back().kind, QString("error"));
@@ -172,6 +180,7 @@ class StickOrderWindowTest : public QObject {
   void TheCheckOnItsOwnReadsTheOutputFolder() {
     TempDir dir;
     StickFixture fixture(dir / "settings.ini");
+    fixture.window.space.space.fileSystem = FileSystemKind::Fat32;
     TFormTunelot& form = *fixture.form;
     form.stickOrder().CheckOrderOnTheStick1->trigger();
     form.SaveTo->setText(QString::fromStdString(dir / "out"));
@@ -183,11 +192,15 @@ class StickOrderWindowTest : public QObject {
     form.stickOrder().CheckOrderOnTheStick1->trigger();
     form.stickOrder().NumberTheFileNames1->trigger();
     form.stickOrder().CheckOrderOnTheStick1->trigger();
+    // A folder on a file system without an order of writing has nothing to check.
+    fixture.window.space.space.fileSystem = FileSystemKind::Other;
+    form.stickOrder().CheckOrderOnTheStick1->trigger();
     QCOMPARE(fixture.dialogs.Log(),
              QStringList({"information: Location to copy files must be selected",
                           "information: The output list holds no files to check.",
                           Information(OrderFaultText({"", "a.mp3"})), Information(OrderKeptText(1)),
-                          Information(OrderFaultText({"", "1 a.mp3"}))}));
+                          Information(OrderFaultText({"", "1 a.mp3"})),
+                          Information(kNoWritingOrderText)}));
   }
 
   // The check after the copy, on a FAT32 image whose folder has holes and an old file.
@@ -202,6 +215,7 @@ class StickOrderWindowTest : public QObject {
     fs::remove(music + "/x1.mp3");
     fs::remove(music + "/x3.mp3");
     StickFixture fixture(dir / "settings.ini");
+    fixture.window.space.space.fileSystem = FileSystemKind::Fat32;
     fixture.AddSongs(dir, {"a.mp3", "b.mp3", "c.mp3"});
     fixture.form->SaveTo->setText(QString::fromStdString(music));
     fixture.dialogs.answers = {false, true};

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "actions/copy_job.h"
+#include "actions/stick_writer.h"
 #include "platform/errors.h"
-#include "platform/file_copy.h"
 #include "playlists/stick_playlist.h"
 #include "support/fat_image.h"
 #include "support/temp_dir.h"
@@ -28,14 +28,13 @@ TEST(StickPlaylistName, IsTheFolderNameWithTheStylesExtension) {
   EXPECT_EQ(StickPlaylistName("/", StickPlaylistStyle::CarM3u), "Playlist.m3u");
 }
 
-TEST(StickPlaylistText, ListsEachCopiedNameOnceInListOrder) {
-  const std::vector<std::string> targets = {"/s/M/b.mp3", "/s/M/a.mp3", "/s/M/b.mp3",
-                                            "/s/M/caf\xC3\xA9.mp3"};
-  EXPECT_EQ(StickPlaylistText(targets, StickPlaylistStyle::M3u8),
-            "#EXTM3U\nb.mp3\na.mp3\ncaf\xC3\xA9.mp3\n");
-  EXPECT_EQ(StickPlaylistText(targets, StickPlaylistStyle::CarM3u),
-            "b.mp3\r\na.mp3\r\ncaf\xC3\xA9.mp3\r\n");
-  EXPECT_EQ(NonAsciiNameCount(targets), 1u);
+TEST(StickPlaylistText, WritesTheLinesAsTheyStandInTheStylesLineEnds) {
+  const std::vector<std::string> lines = {"b.mp3", "./#1 Crush.mp3", "caf\xC3\xA9.mp3"};
+  EXPECT_EQ(StickPlaylistText(lines, StickPlaylistStyle::M3u8),
+            "#EXTM3U\nb.mp3\n./#1 Crush.mp3\ncaf\xC3\xA9.mp3\n");
+  EXPECT_EQ(StickPlaylistText(lines, StickPlaylistStyle::CarM3u),
+            "b.mp3\r\n./#1 Crush.mp3\r\ncaf\xC3\xA9.mp3\r\n");
+  EXPECT_EQ(NonAsciiNameCount(lines), 1u);
   EXPECT_EQ(StickPlaylistText({}, StickPlaylistStyle::CarM3u), "");
 }
 
@@ -45,7 +44,7 @@ TEST(WriteStickPlaylist, ReplacesAnOlderPlaylistAndNeverWritesThroughALink) {
   WriteFile(dir / "notes.txt", "keep");
   ASSERT_EQ(symlink((dir / "notes.txt").c_str(), (dir / "Music/Music.m3u").c_str()), 0);
   const std::string written =
-      WriteStickPlaylist(dir / "Music/", {dir / "Music/a.mp3"}, StickPlaylistStyle::CarM3u);
+      WriteStickPlaylist(dir / "Music/", {"a.mp3"}, StickPlaylistStyle::CarM3u);
   EXPECT_EQ(written, dir / "Music/Music.m3u");
   EXPECT_FALSE(std::filesystem::is_symlink(written));
   EXPECT_EQ(ReadFile(written), "a.mp3\r\n");
@@ -64,17 +63,19 @@ TEST(WriteStickPlaylist, OnARealFatStickThePlaylistTakesTheLastSlotAfterTheSongs
   if (!stick.mounted()) GTEST_SKIP() << stick.refusal();
   const std::vector<std::string> sources = {dir / "songs/zeta.mp3", dir / "songs/alpha.mp3",
                                             dir / "songs/mid.mp3"};
-  for (const std::string& source : sources) WriteFile(source, "ID3 " + source);
+  // Songs of a few KB: FUSE's FAT driver loses the bytes of a file under about 1 KB when
+  // its times are set.
+  for (const std::string& source : sources) WriteFile(source, "ID3 " + std::string(4096, '.'));
   const std::string folder = stick.root() + "/Music";
   std::filesystem::create_directories(folder);
 
-  SystemFileCopier copier;
-  CopyJob job(sources, folder);
-  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-  ASSERT_FALSE(job.Finish(copier).isError);
-  std::vector<std::string> targets;
-  for (std::size_t i = 0; i < job.Count(); ++i) targets.push_back(job.TargetPath(i));
-  WriteStickPlaylist(CopyTargetFolder(folder), targets, StickPlaylistStyle::CarM3u);
+  SystemStickWriter writer;
+  CopySettings onFat;
+  onFat.fileSystem = FileSystemKind::Fat32;
+  CopyJob job(sources, folder, onFat);
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
+  ASSERT_FALSE(job.Finish(writer).isError);
+  WriteStickPlaylist(job.TargetFolder(), job.CopiedNames(), StickPlaylistStyle::CarM3u);
   ASSERT_TRUE(stick.Unmount()) << stick.refusal();
 
   EXPECT_EQ(stick.DiskOrder("Music"),

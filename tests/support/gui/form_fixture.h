@@ -4,8 +4,8 @@
 #include <QTest>
 #include <memory>
 
+#include "actions/stick_writer.h"
 #include "app/form_tunelot.h"
-#include "platform/file_copy.h"
 #include "platform/volume_space.h"
 #include "support/gui/fake_dialogs.h"
 #include "support/gui/fake_report.h"
@@ -37,7 +37,7 @@ inline void ShowForEvents(QWidget& window) {
 // each window.
 struct FormReplacements {
   Dialogs* dialogs = nullptr;
-  FileCopier* copier = nullptr;
+  StickWriter* writer = nullptr;
   SpaceQuery* spaceQuery = nullptr;
   Shell* shell = nullptr;
   UdisksClient* sticks = nullptr;
@@ -56,7 +56,7 @@ struct FormFixture {
 
   FormServices Services(const FormReplacements& replace) {
     return {replace.dialogs != nullptr ? replace.dialogs : &dialogs,
-            replace.copier != nullptr ? replace.copier : &copier,
+            replace.writer != nullptr ? replace.writer : &writer,
             replace.spaceQuery != nullptr ? replace.spaceQuery : &space,
             replace.shell != nullptr ? replace.shell : &shell,
             &reportOutput,
@@ -67,7 +67,7 @@ struct FormFixture {
 
   TempDir settingsDir;
   FakeDialogs dialogs;
-  SystemFileCopier copier;
+  SystemStickWriter writer;
   FakeSpaceQuery space;
   FakeShell shell;
   DirectReportOutput reportOutput;
