@@ -7,11 +7,14 @@
 #include <QtTest>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <thread>
 
+#include "actions/copy_start.h"
 #include "lists/folder_scan.h"
+#include "sticks/random_fill.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/paint_counter.h"
 #include "support/gui/qtest_main.h"
@@ -406,6 +409,50 @@ class BusyOperationsTest : public QObject {
     QCOMPARE(form.inputList().SelectedCount(), std::size_t{0});
     QCOMPARE(fixture.dialogs.shown.size(), std::size_t{1});
     QCOMPARE(fixture.dialogs.shown[0].kind, QString("report"));
+  }
+
+  // A volume that tells no size gets no random fill, which would take it for a full one.
+  void TheRandomSelectionSaysWhenTheVolumeTellsNoSize() {
+    BusyFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    form.inputList().Append(Entry("/music/a.mp3"));
+    form.SaveTo->setText("/media/stick");
+    fixture.space.space = VolumeSpace{0, 0};
+    form.RandomizeSelection1->trigger();
+    QCOMPARE(form.inputList().SelectedCount(), std::size_t{0});
+    QCOMPARE(fixture.dialogs.Log(),
+             QStringList({QString("information: ") + kUnknownFreeSpaceMessage}));
+  }
+
+  // Reading a big output folder for the offer to empty it, and emptying it, run while the
+  // window paints, with a note where the copy's progress shows; then the note goes.
+  void TheOutputFolderIsListedAndEmptiedWhileTheWindowPaints() {
+    TempDir dir;
+    WriteFile(dir / "in/a.mp3", "a");
+    const std::pair<int, QString> steps[] = {{1, kListingNote}, {2, kEmptyingNote}};
+    for (const auto& [at, note] : steps) {
+      for (int i = 0; i < 10000; ++i) WriteFile(dir / ("out/old" + std::to_string(i)), "o");
+      BusyFixture fixture;
+      TFormTunelot& form = *fixture.form;
+      fixture.space.space = VolumeSpace{1LL << 30, 2LL << 30};
+      form.outputList().Append(Entry(dir / "in/a.mp3"));
+      form.SaveTo->setText(Q(dir / "out"));
+      fixture.dialogs.answers = {true};
+      HeldWork held;
+      held.at = at;
+      form.SetBusyHold([&held] { held(); });
+      QString shown;
+      const bool painted = PaintsWhileHeld(
+          form, held, [&] { QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton); },
+          [&] { shown = form.Label1->isVisible() ? form.Label1->text() : QString(); });
+      form.SetBusyHold({});
+      QVERIFY(painted);
+      QCOMPARE(shown, note);
+      QVERIFY(form.Label1->isHidden());
+      QCOMPARE(fixture.dialogs.Log().last(),
+               QString("information: Copy completed. 1 file(s) copied."));
+      QCOMPARE(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
+    }
   }
 };
 

@@ -12,6 +12,7 @@
 #include "playlists/file_url.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
+#include "support/gui/watching_writer.h"
 #include "support/temp_dir.h"
 
 namespace tunelot::testing {
@@ -174,6 +175,37 @@ class PlaylistWindowTest : public QObject {
     QCOMPARE(ReadFile(dir / "stick/Music/Music.m3u8"), "#EXTM3U\nb.mp3\ncaf\xC3\xA9.mp3\na.mp3\n");
     QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()).last(),
              QString("information: Copy completed. 3 file(s) copied."));
+  }
+
+  // Stopped after two songs, the job leaves a playlist of those two, a name starting with
+  // "#" written so that readers do not take it for a comment, and says so; a name that
+  // would split into two lines is left out and named.
+  void AStoppedCopysPlaylistListsWhatWasCopied() {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "stick/Music");
+    WatchingWriter writer;
+    FormFixture fixture({.writer = &writer});
+    TFormTunelot& form = *fixture.form;
+    for (const char* name : {"#1 Crush.mp3", "two\nlines.mp3", "b.mp3", "c.mp3"}) {
+      WriteFile(dir / (std::string("in/") + name), name);
+      form.outputList().Append(Entry(dir / (std::string("in/") + name)));
+    }
+    form.stickPlaylist().WritePlaylist1->trigger();
+    form.stickPlaylist().PlaylistM3u81->trigger();
+    form.SaveTo->setText(Q(dir / "stick/Music"));
+    int files = 0;
+    writer.window = &form;
+    writer.beforeFile = [&] {
+      if (++files == 3) QTest::mouseClick(form.BitBtnStop, Qt::LeftButton);
+    };
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(ReadFile(dir / "stick/Music/Music.m3u8"), "#EXTM3U\n./#1 Crush.mp3\nb.mp3\n");
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
+             QStringList({"information: Copy stopped. 3 file(s) copied; the other 1 file(s) were "
+                          "not copied.\r\nThe playlist \"Music.m3u8\" on the stick lists only "
+                          "the 2 file(s) copied.\r\n\r\nThe playlist on the stick leaves out 1 "
+                          "song(s) whose names it cannot hold: \"two\u240Alines.mp3\" (a line "
+                          "break would split it into two lines)."}));
   }
 
   void AFailedCopyLeavesNoPlaylist() {
