@@ -109,10 +109,12 @@ void TFormTunelot::TakeInputAddition(SortedAddition addition) {
 
 // The duplicate test and the sort run off the window's thread, which meanwhile paints the
 // list as it stands; then the list takes the new entries and its order at once.
+// Songs dropped onto the input list while it was empty make it usable, as Get files does.
 void TFormTunelot::AddToInputList(std::vector<std::string> found) {
   SortedAddition addition;
   RunBusy([&] { addition = PlanInputAddition(std::move(found)); });
   TakeInputAddition(std::move(addition));
+  if (!inputList_.Empty()) AdvListView1->setEnabled(true);
 }
 
 void TFormTunelot::SortInputList() {

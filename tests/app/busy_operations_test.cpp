@@ -15,6 +15,7 @@
 #include "actions/copy_start.h"
 #include "lists/folder_scan.h"
 #include "sticks/random_fill.h"
+#include "support/gui/file_drops.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/paint_counter.h"
 #include "support/gui/qtest_main.h"
@@ -79,24 +80,6 @@ struct BusyFixture {
   FakeSpaceQuery& space = window.space;
   std::unique_ptr<TFormTunelot>& form = window.form;
 };
-
-// What the file manager sends: the drag enters the list, then drops there.
-void DropPaths(FileListView* list, const std::vector<std::string>& paths) {
-  QByteArray uriList;
-  for (const std::string& path : paths) {
-    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    uriList += "file://" + bytes.toPercentEncoding("/") + "\r\n";
-  }
-  QMimeData data;
-  data.setData("text/uri-list", uriList);
-  QWidget* viewport = list->viewport();
-  const QPoint point = viewport->rect().center();
-  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &enter);
-  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &drop);
-  QCoreApplication::processEvents();
-}
 
 // Runs `operation` while watching the window: once `held` holds its work, `meanwhile`
 // runs on the window's thread, both lists are asked to paint, and the work goes on once
@@ -163,7 +146,7 @@ class BusyOperationsTest : public QObject {
     const bool painted = PaintsWhileHeld(
         form, held,
         [&] {
-          DropPaths(form.AdvListView1, {dir / "tree", dir / "other.txt", dir / "a.mp3"});
+          DropPathsOnList(form.AdvListView1, {dir / "tree", dir / "other.txt", dir / "a.mp3"});
         },
         [&] {
           countMeanwhile = form.inputList().Count();
@@ -197,7 +180,7 @@ class BusyOperationsTest : public QObject {
     const bool painted = PaintsWhileHeld(
         form, held,
         [&] {
-          DropPaths(form.AdvListView1, {dir / "c.mp3", dir / "tree"});
+          DropPathsOnList(form.AdvListView1, {dir / "c.mp3", dir / "tree"});
         },
         [&] { countMeanwhile = form.inputList().Count(); });
     form.inputList().RemoveObserver(&seen);
@@ -219,8 +202,8 @@ class BusyOperationsTest : public QObject {
     WriteFile(dir / "broken.xspf", "<playlist><trackList>");
     BusyFixture fixture;
     TFormTunelot& form = *fixture.form;
-    DropPaths(form.AdvListView1,
-              {dir / "one", dir / "broken.xspf", dir / "notes.txt", dir / "c.mp3", dir / "two"});
+    DropPathsOnList(form.AdvListView1, {dir / "one", dir / "broken.xspf", dir / "notes.txt",
+                                        dir / "c.mp3", dir / "two"});
     QCOMPARE(PathsOf(form.inputList()),
              (std::vector<std::string>{dir / "c.mp3", dir / "one/b.mp3", dir / "two/a.mp3"}));
     const QStringList log = fixture.dialogs.Log();
@@ -245,12 +228,12 @@ class BusyOperationsTest : public QObject {
       if (folder.find("bad") != std::string::npos) throw std::runtime_error("the scan broke off");
     });
     form.inputList().Append(Entry(dir / "b.mp3"));
-    DropPaths(form.AdvListView1, {dir / "good", dir / "a.mp3", dir / "bad", dir / "b.mp3"});
+    DropPathsOnList(form.AdvListView1, {dir / "good", dir / "a.mp3", dir / "bad", dir / "b.mp3"});
     QCOMPARE(PathsOf(form.inputList()),
              (std::vector<std::string>{dir / "a.mp3", dir / "b.mp3", dir / "good/y.mp3"}));
     QCOMPARE(fixture.dialogs.Log(), QStringList({"report: the scan broke off"}));
     form.SetFolderScan({});
-    DropPaths(form.AdvListView2, {dir / "bad"});
+    DropPathsOnList(form.AdvListView2, {dir / "bad"});
     QCOMPARE(PathsOf(form.outputList()), std::vector<std::string>{dir / "bad/x.mp3"});
   }
 
@@ -266,7 +249,7 @@ class BusyOperationsTest : public QObject {
     form.AdvListView1ColumnClick();
     QCOMPARE(PathsOf(form.inputList()),
              (std::vector<std::string>{dir / "c.mp3", dir / "b.mp3", dir / "a.mp3"}));
-    DropPaths(form.AdvListView1, {dir / "notes.txt"});
+    DropPathsOnList(form.AdvListView1, {dir / "notes.txt"});
     QCOMPARE(PathsOf(form.inputList()),
              (std::vector<std::string>{dir / "a.mp3", dir / "b.mp3", dir / "c.mp3"}));
     QCOMPARE(fixture.dialogs.Log(), QStringList({kLeftOutNotice}));
@@ -317,7 +300,7 @@ class BusyOperationsTest : public QObject {
       form.SetBusyHold([&held] { held(); });
       std::size_t countMeanwhile = 1;
       const bool painted = PaintsWhileHeld(
-          form, held, [&] { DropPaths(form.AdvListView1, {dir / "car.m3u"}); },
+          form, held, [&] { DropPathsOnList(form.AdvListView1, {dir / "car.m3u"}); },
           [&] { countMeanwhile = form.inputList().Count(); });
       form.SetBusyHold({});
       QVERIFY2(painted, at == 2 ? "reading" : "planning");

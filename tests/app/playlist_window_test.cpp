@@ -10,6 +10,7 @@
 
 #include "app/stick_playlist_part.h"
 #include "playlists/file_url.h"
+#include "support/gui/file_drops.h"
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
 #include "support/gui/watching_writer.h"
@@ -28,21 +29,6 @@ std::string UrlOf(const std::string& path) {
 }
 
 // What the file manager sends: the drag enters the list, then drops there.
-void DropUris(FileListView* list, const std::vector<std::string>& paths) {
-  QByteArray uriList;
-  for (const std::string& path : paths) uriList += QByteArray::fromStdString(UrlOf(path) + "\r\n");
-  QMimeData data;
-  data.setData("text/uri-list", uriList);
-  QWidget* viewport = list->viewport();
-  const QPoint point = viewport->rect().center();
-  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &enter);
-  QVERIFY(enter.isAccepted());
-  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &drop);
-  QVERIFY(drop.isAccepted());
-  QCoreApplication::processEvents();
-}
 
 QStringList MenuTitles(const QMenuBar* bar) {
   QStringList titles;
@@ -235,8 +221,8 @@ class PlaylistWindowTest : public QObject {
     TFormTunelot& form = *fixture.form;
     form.AdvListView1->setEnabled(true);
     form.inputList().Append(Entry(dir / "drop/b.mp3"));
-    DropUris(form.AdvListView1, {dir / "drop/b.mp3", dir / "drop/notes.txt", dir / "drop/A.MP3",
-                                 dir / "drop/caf\xE9.mp3"});
+    QVERIFY(DropPathsOnList(form.AdvListView1, {dir / "drop/b.mp3", dir / "drop/notes.txt",
+                                                dir / "drop/A.MP3", dir / "drop/caf\xE9.mp3"}));
     QCOMPARE(PathsOf(form.inputList()),
              (std::vector<std::string>{dir / "drop/A.MP3", dir / "drop/b.mp3",
                                        dir / "drop/caf\xE9.mp3"}));
@@ -246,7 +232,7 @@ class PlaylistWindowTest : public QObject {
                           "files, folders and playlists."}));
 
     form.outputList().Append(Entry(dir / "tree/1.mp3"));
-    DropUris(form.AdvListView2, {dir / "drop/b.mp3", dir / "tree"});
+    QVERIFY(DropPathsOnList(form.AdvListView2, {dir / "drop/b.mp3", dir / "tree"}));
     std::vector<std::string> output = PathsOf(form.outputList());
     QCOMPARE(output.size(), std::size_t{3});
     QCOMPARE(output[0], dir / "tree/1.mp3");
@@ -263,10 +249,10 @@ class PlaylistWindowTest : public QObject {
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
     form.outputList().Append(Entry("/old.mp3"));
-    DropUris(form.AdvListView2, {dir / "car.pls"});
+    QVERIFY(DropPathsOnList(form.AdvListView2, {dir / "car.pls"}));
     QCOMPARE(PathsOf(form.outputList()), (std::vector<std::string>{dir / "a.mp3", dir / "b.ogg"}));
     form.AdvListView1->setEnabled(true);
-    DropUris(form.AdvListView1, {dir / "car.pls"});
+    QVERIFY(DropPathsOnList(form.AdvListView1, {dir / "car.pls"}));
     QCOMPARE(PathsOf(form.inputList()), std::vector<std::string>{dir / "a.mp3"});
     QCOMPARE(fixture.dialogs.shown.size(), std::size_t{2});
     QVERIFY(fixture.dialogs.Log()[1].startsWith("information: 1 file(s) of the playlist"));
@@ -276,11 +262,24 @@ class PlaylistWindowTest : public QObject {
     FormFixture fixture;
     QMimeData data;
     data.setText("just text");
-    QWidget* viewport = fixture.form->AdvListView2->viewport();
-    QDragEnterEvent enter(viewport->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QVERIFY(!enter.isAccepted());
+    QVERIFY(!DropOnList(fixture.form->AdvListView2, data));
+    QVERIFY(!DropOnList(fixture.form->AdvListView1, data));
+  }
+
+  // A music folder dragged from the file manager onto the window before any Get files is
+  // scanned as Get files scans it, and the input list is then ready to use.
+  void ADropOntoTheEmptyInputListIsTaken() {
+    TempDir dir;
+    WriteFile(dir / "Music/b.mp3", "b");
+    WriteFile(dir / "Music/Sub/a.mp3", "a");
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    QVERIFY(!form.AdvListView1->isEnabled());
+    QVERIFY(DropPathsOnList(form.AdvListView1, {dir / "Music"}));
+    QCOMPARE(PathsOf(form.inputList()),
+             (std::vector<std::string>{dir / "Music/b.mp3", dir / "Music/Sub/a.mp3"}));
+    QVERIFY(form.AdvListView1->isEnabled());
+    QCOMPARE(form.Label2->text(), QString("2 file(s) in source list ( 2.00 bytes )"));
   }
 
   void PathsThatAreNotUtf8SurviveCopyAndPaste() {
