@@ -15,6 +15,7 @@ class QWidget;
 
 namespace tunelot {
 
+class Collator;
 class CopyJob;
 class DirectoryEdit;
 class FileListView;
@@ -35,6 +36,8 @@ class PartHost {
   // Adds paths to the input list as Get files does: no duplicates, in the list's order.
   virtual void AddToInputList(std::vector<std::string> found) = 0;
   virtual bool InputListSorted() const = 0;
+  // The input list's word order, to put the songs of a folder in.
+  virtual const Collator& WordOrder() const = 0;
   // The output path box has just taken a folder the user chose, from the stick list or
   // the folder picker: a copy checks that the folder is still on the device it is on now.
   virtual void RememberOutputFolder(bool fromStickList) = 0;

@@ -227,6 +227,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   void RunBusy(const std::function<void()>& work) override;
   bool IsBusy() const override { return busy_; }
   bool InputListSorted() const override { return inputSorted_.Holds(inputList_); }
+  const Collator& WordOrder() const override { return collator_; }
   void KeepInputSorted(std::size_t countBefore);
   void PlaceMovedIn(std::size_t countBefore);
   void ShowStatusLine(FileListView* list, const LineRefresh& refresh);

@@ -4,14 +4,14 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "actions/shown_name.h"
 #include "app/form_tunelot.h"
 #include "app/playlists_and_drops_part.h"
 #include "exchange/clipboard_text.h"
 #include "exchange/list_file.h"
-#include "platform/ascii_case.h"
 #include "platform/errors.h"
-#include "platform/path_style.h"
-#include "playlists/playlist_format.h"
+#include "playlists/list_or_playlist.h"
+#include "playlists/playlist_paths.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 
@@ -29,11 +29,10 @@ constexpr char kPasteFailed[] = "Invalid information to PASTE";
 // the text with U+FFFD in them.
 constexpr char kPathBytesFormat[] = "application/x-tunelot-paths";
 
-// The name as typed is kept, as for list files; the chosen filter or an M3U extension
-// makes it a playlist.
-bool SavesPlaylist(const QString& filterName, const std::string& path) {
-  const std::string extension = AsciiLower(ExtensionPart(path));
-  return filterName == kM3u8FilterName || extension == ".m3u8" || extension == ".m3u";
+// The dialog asked about replacing the name it returned, not the one with the extension
+// added.
+std::string ReplaceQuestion(const std::string& path) {
+  return ShownName(path) + " already exists.\r\nDo you want to replace it?";
 }
 
 std::optional<std::string> ClipboardPathText(const QMimeData* data) {
@@ -54,11 +53,15 @@ void TFormTunelot::Savelisttofile1Click() {
   const std::optional<QString> chosen = services_.dialogs->SaveFile(request);
   if (!chosen) return;
   lastSaveName_ = *chosen;
-  const std::string path = FromQt(*chosen);
-  if (SavesPlaylist(filterName, path)) {
-    playlistsAndDrops_->SavePlaylist(path);
+  const SaveTarget target = ChooseSaveTarget(FromQt(*chosen), filterName == kM3u8FilterName);
+  if (target.extended && IsPresentFile(target.path) &&
+      !services_.dialogs->Confirm(ToQt(ReplaceQuestion(target.path)))) {
+    return;
+  }
+  if (target.kind == SavedKind::Playlist) {
+    playlistsAndDrops_->SavePlaylist(target.path);
   } else {
-    WriteListFile(outputList_, path);
+    WriteListFile(outputList_, target.path);
   }
 }
 
@@ -67,8 +70,8 @@ void TFormTunelot::Loadlistfromfile1Click() {
   const std::optional<QString> chosen = services_.dialogs->OpenFile(request);
   if (!chosen) return;
   lastOpenName_ = *chosen;
-  if (PlaylistFormatOf(FromQt(*chosen))) {
-    playlistsAndDrops_->OpenPlaylist(FromQt(*chosen));
+  if (const auto format = OpenedPlaylistFormatOfFile(FromQt(*chosen))) {
+    playlistsAndDrops_->OpenPlaylist(FromQt(*chosen), *format);
     return;
   }
   try {

@@ -1,7 +1,7 @@
 #include "app/playlists_and_drops_part.h"
 
-#include <algorithm>
-
+#include "drops/drop_plan.h"
+#include "drops/dropped_files.h"
 #include "lists/file_list.h"
 #include "lists/folder_scan.h"
 #include "platform/errors.h"
@@ -19,37 +19,40 @@ namespace {
 
 constexpr char kLoadFailed[] = "File could not be loaded.\r\n";
 
-std::string LeftOutText(std::size_t count) {
-  return std::to_string(count) +
-         " dropped item(s) were left out: a list takes MP3 files, folders and playlists.";
-}
-
-bool IsPlaylist(const DroppedItem& item) { return item.kind == DroppedKind::Playlist; }
-
 }  // namespace
 
 // Drops are handled once the drop has ended, so the file manager is not kept waiting while
-// a folder is scanned or a box is open.
+// a folder is scanned or a box is open. A timer rather than a queued call: work started
+// from a queued call waits without the window's pending repaint.
 PlaylistsAndDropsPart::PlaylistsAndDropsPart(const PartContext& context) : FormPart(context) {
+  dropTimer_.setSingleShot(true);
+  dropTimer_.setInterval(0);
+  connect(&dropTimer_, &QTimer::timeout, this, &PlaylistsAndDropsPart::TakePendingDrops);
   for (FileListView* list : {context.inputView, context.outputView}) {
-    connect(
-        new FileDrop(list), &FileDrop::dropped, this,
-        [this, list](const QByteArray& uriList) {
-          context_.host.RunHandler(
-              [=, this] { DropFiles(list, std::string(uriList.constData(), uriList.size())); });
-        },
-        Qt::QueuedConnection);
+    connect(new FileDrop(list), &FileDrop::dropped, this, [this, list](const QByteArray& uriList) {
+      pendingDrops_.push_back({list, std::string(uriList.constData(), uriList.size())});
+      dropTimer_.start();
+    });
+  }
+}
+
+void PlaylistsAndDropsPart::TakePendingDrops() {
+  while (!pendingDrops_.empty()) {
+    const PendingDrop drop = std::move(pendingDrops_.front());
+    pendingDrops_.pop_front();
+    context_.host.RunHandler([&] { DropFiles(drop.list, drop.uriList); });
   }
 }
 
 // Reads the whole playlist off the window's thread, checking that each song is there, or
 // says why it cannot be read.
-std::optional<PlaylistSongs> PlaylistsAndDropsPart::ReadPlaylistOrSay(const std::string& path) {
+std::optional<PlaylistSongs> PlaylistsAndDropsPart::ReadPlaylistOrSay(const std::string& path,
+                                                                      PlaylistFormat format) {
   std::optional<PlaylistSongs> songs;
   std::string failure;
   context_.host.RunBusy([&] {
     try {
-      songs = ReadPlaylistSongs(path, *PlaylistFormatOf(path));
+      songs = ReadPlaylistSongs(path, format);
     } catch (const PlaylistError& error) {
       failure = error.what();
     }
@@ -58,12 +61,17 @@ std::optional<PlaylistSongs> PlaylistsAndDropsPart::ReadPlaylistOrSay(const std:
   return songs;
 }
 
-// The playlist is read whole before the output list changes, so one that cannot be read
-// leaves the list as it was. Missing songs are left out and named in one box at the end.
-void PlaylistsAndDropsPart::OpenPlaylist(const std::string& path) {
-  std::optional<PlaylistSongs> read = ReadPlaylistOrSay(path);
+// The playlist is read whole before the output list changes, so one that cannot be read,
+// or brings no song, leaves the list as it was. Missing songs are left out and named in
+// one box at the end.
+void PlaylistsAndDropsPart::OpenPlaylist(const std::string& path, PlaylistFormat format) {
+  std::optional<PlaylistSongs> read = ReadPlaylistOrSay(path, format);
   if (!read) return;
   PlaylistSongs& songs = *read;
+  if (const auto notice = NoSongsNotice(path, songs)) {
+    context_.services.dialogs->Information(ToQt(*notice));
+    return;
+  }
   FileList& outputList = context_.outputView->list();
   {
     UpdateBracket bracket(outputList);
@@ -81,87 +89,40 @@ void PlaylistsAndDropsPart::OpenPlaylist(const std::string& path) {
   }
 }
 
-// A playlist dropped on the input list brings its MP3 songs in as a scan would.
-void PlaylistsAndDropsPart::AddPlaylistSongs(const std::string& path) {
-  std::optional<PlaylistSongs> read = ReadPlaylistOrSay(path);
-  if (!read) return;
-  PlaylistSongs& songs = *read;
-  std::vector<std::string> songsToAdd;
-  for (std::string& song : songs.present) {
-    if (HasExtension(song, ".MP3")) songsToAdd.push_back(std::move(song));
-  }
-  context_.host.AddToInputList(std::move(songsToAdd));
-  if (const auto notice = LeftOutNotice(songs)) {
-    context_.services.dialogs->Information(ToQt(*notice));
-  }
-}
-
 void PlaylistsAndDropsPart::SavePlaylist(const std::string& path) {
   WriteM3u8Playlist(PathsOf(context_.outputView->list()), path);
 }
 
-// The items are taken in their order; the files and folders between two playlists go in
-// together, so a long list is planned once for them rather than once for each.
+// The whole drop is worked out off the window's thread before a list changes: every item
+// in the drop's order, a playlist's songs at its place, so nothing dropped replaces what
+// the list holds. What was left out is told in one box once the songs are in; a folder
+// scan that failed still lets in the songs of the items before it, then reaches the error
+// report.
 void PlaylistsAndDropsPart::DropFiles(FileListView* list, const std::string& uriList) {
   const bool input = list == context_.inputView;
-  std::vector<DroppedItem> items;
-  context_.host.RunBusy([&] { items = ClassifyDropped(LocalPathsOfUriList(uriList)); });
-  const auto leftOut =
-      static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const DroppedItem& i) {
-        return i.kind == DroppedKind::Other;
-      }));
-  for (auto item = items.begin(); item != items.end();) {
-    if (IsPlaylist(*item)) {
-      if (input) {
-        AddPlaylistSongs(item->path);
-      } else {
-        OpenPlaylist(item->path);
-      }
-      ++item;
-      continue;
-    }
-    const auto runEnd = std::find_if(item, items.end(), IsPlaylist);
-    AddDroppedSongs(list, {item, runEnd});
-    item = runEnd;
+  const DropSources sources{
+      [this](const std::string& folder, std::vector<std::string>& found) {
+        context_.host.ScanForSongs(folder, found);
+      },
+      [](const std::string& path) { return ReadPlaylistSongs(path, *PlaylistFormatOf(path)); }};
+  DropPlan plan;
+  {
+    HourglassCursor hourglass;
+    context_.host.RunBusy([&] {
+      plan = PlanDrop(ClassifyDropped(LocalPathsOfUriList(uriList)),
+                      input ? DropTarget::InputList : DropTarget::OutputList, sources,
+                      context_.host.WordOrder());
+    });
   }
-  // A list left in a header's order stands sorted again, as after any drop.
-  if (input && !context_.host.InputListSorted()) context_.host.AddToInputList({});
-  context_.host.RefreshStatusLine(list);
-  if (leftOut > 0) context_.services.dialogs->Information(ToQt(LeftOutText(leftOut)));
-}
-
-// A scan that fails still lets in the songs of the items before it, then reaches the
-// error report, as when each item went in on its own.
-void PlaylistsAndDropsPart::AddDroppedSongs(FileListView* list,
-                                            const std::vector<DroppedItem>& run) {
-  HourglassCursor hourglass;
-  std::vector<std::string> found;
-  std::exception_ptr failure;
-  context_.host.RunBusy([&] { failure = ScanDropped(run, found); });
-  if (list == context_.inputView) {
-    context_.host.AddToInputList(std::move(found));
+  if (input) {
+    // Also a list left in a header's order stands sorted again, as after any drop.
+    context_.host.AddToInputList(std::move(plan.songs));
   } else {
-    AddToOutputList(std::move(found));
+    AddToOutputList(std::move(plan.songs));
   }
-  if (failure) std::rethrow_exception(failure);
-}
-
-// Runs off the window's thread. Gives the error that ended the scan, with `found` holding
-// the songs of the items before it.
-std::exception_ptr PlaylistsAndDropsPart::ScanDropped(const std::vector<DroppedItem>& run,
-                                                      std::vector<std::string>& found) {
-  for (const DroppedItem& item : run) {
-    if (item.kind == DroppedKind::Song) found.push_back(item.path);
-    if (item.kind != DroppedKind::Folder) continue;
-    const std::size_t before = found.size();
-    try {
-      context_.host.ScanForSongs(ScanFolderPath(item.path), found);
-    } catch (...) {
-      found.resize(before);
-      return std::current_exception();
-    }
-  }
-  return nullptr;
+  context_.host.RefreshStatusLine(list);
+  if (const auto notice = DropNotice(plan)) context_.services.dialogs->Information(ToQt(*notice));
+  if (plan.failure) std::rethrow_exception(plan.failure);
 }
 
 void PlaylistsAndDropsPart::AddToOutputList(std::vector<std::string> found) {

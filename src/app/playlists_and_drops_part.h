@@ -1,12 +1,13 @@
 #pragma once
 
-#include <exception>
+#include <QTimer>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form_part.h"
-#include "drops/dropped_files.h"
+#include "playlists/playlist_format.h"
 #include "playlists/playlist_paths.h"
 
 namespace tunelot {
@@ -17,19 +18,23 @@ class PlaylistsAndDropsPart : public FormPart {
  public:
   explicit PlaylistsAndDropsPart(const PartContext& context);
 
-  // Replaces the output list by the songs of a playlist file.
-  void OpenPlaylist(const std::string& path);
+  // Replaces the output list by the songs of a playlist file read as `format`.
+  void OpenPlaylist(const std::string& path, PlaylistFormat format);
   void SavePlaylist(const std::string& path);
   // Takes a text/uri-list dropped from the file manager onto `list`.
   void DropFiles(FileListView* list, const std::string& uriList);
 
  private:
-  std::optional<PlaylistSongs> ReadPlaylistOrSay(const std::string& path);
-  void AddPlaylistSongs(const std::string& path);
-  void AddDroppedSongs(FileListView* list, const std::vector<DroppedItem>& run);
-  std::exception_ptr ScanDropped(const std::vector<DroppedItem>& run,
-                                 std::vector<std::string>& found);
+  std::optional<PlaylistSongs> ReadPlaylistOrSay(const std::string& path, PlaylistFormat format);
   void AddToOutputList(std::vector<std::string> found);
+  void TakePendingDrops();
+
+  struct PendingDrop {
+    FileListView* list;
+    std::string uriList;
+  };
+  std::deque<PendingDrop> pendingDrops_;
+  QTimer dropTimer_;
 };
 
 }  // namespace tunelot

@@ -119,9 +119,8 @@ QString Q(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-constexpr char kLeftOutNotice[] =
-    "information: 1 dropped item(s) were left out: a list takes MP3 files, folders and "
-    "playlists.";
+constexpr char kLeftOutText[] =
+    "1 dropped item(s) were left out: a list takes MP3 files, folders and playlists.";
 
 }  // namespace
 
@@ -158,7 +157,7 @@ class BusyOperationsTest : public QObject {
              (std::vector<std::string>{dir / "a.mp3", dir / "c.mp3", dir / "tree/b.mp3",
                                        dir / "tree/x/d.mp3"}));
     QCOMPARE(form.Label2->text(), QString("4 file(s) in source list ( 12.00 bytes )"));
-    QCOMPARE(fixture.dialogs.Log(), QStringList({kLeftOutNotice}));
+    QCOMPARE(fixture.dialogs.Log(), QStringList({QString("information: ") + kLeftOutText}));
   }
 
   // The duplicate test and the sort of the dropped songs also leave the window painting.
@@ -192,9 +191,9 @@ class BusyOperationsTest : public QObject {
     QVERIFY(fixture.dialogs.Log().isEmpty());
   }
 
-  // Items go in their order: a playlist's box shows once the items before it are in the
-  // list, the items after it still go in, and the notice of left-out items comes last.
-  void DroppedItemsKeepTheirOrderAroundAPlaylistsBox() {
+  // Items go in their order, a playlist's songs at its place; what could not be taken is
+  // told in one box once the songs are in, in the drop's order.
+  void ADropsNotesComeInOneBoxOnceItsSongsAreIn() {
     TempDir dir;
     for (const char* name : {"one/b.mp3", "two/a.mp3", "c.mp3", "notes.txt"}) {
       WriteFile(dir / name, "abc");
@@ -204,13 +203,14 @@ class BusyOperationsTest : public QObject {
     TFormTunelot& form = *fixture.form;
     DropPathsOnList(form.AdvListView1, {dir / "one", dir / "broken.xspf", dir / "notes.txt",
                                         dir / "c.mp3", dir / "two"});
-    QCOMPARE(PathsOf(form.inputList()),
-             (std::vector<std::string>{dir / "c.mp3", dir / "one/b.mp3", dir / "two/a.mp3"}));
+    const std::vector<std::string> songs = {dir / "c.mp3", dir / "one/b.mp3", dir / "two/a.mp3"};
+    QCOMPARE(PathsOf(form.inputList()), songs);
     const QStringList log = fixture.dialogs.Log();
-    QCOMPARE(log.size(), 2);
-    QVERIFY(log[0].startsWith("error: File could not be loaded.\r\nLine 1: "));
-    QCOMPARE(log[1], QString(kLeftOutNotice));
-    QCOMPARE(fixture.dialogs.listAtBox[0], std::vector<std::string>{dir / "one/b.mp3"});
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log[0].startsWith("information: The playlist " + Q(dir / "broken.xspf") +
+                              " could not be loaded: Line 1: "));
+    QVERIFY(log[0].endsWith("\r\n\r\n" + QString(kLeftOutText)));
+    QCOMPARE(fixture.dialogs.listAtBox[0], songs);
     QCOMPARE(form.Label2->text(), QString("3 file(s) in source list ( 9.00 bytes )"));
   }
 
@@ -252,7 +252,7 @@ class BusyOperationsTest : public QObject {
     DropPathsOnList(form.AdvListView1, {dir / "notes.txt"});
     QCOMPARE(PathsOf(form.inputList()),
              (std::vector<std::string>{dir / "a.mp3", dir / "b.mp3", dir / "c.mp3"}));
-    QCOMPARE(fixture.dialogs.Log(), QStringList({kLeftOutNotice}));
+    QCOMPARE(fixture.dialogs.Log(), QStringList({QString("information: ") + kLeftOutText}));
   }
 
   // While an opened playlist is read and its songs are checked, the output list paints as
@@ -286,13 +286,13 @@ class BusyOperationsTest : public QObject {
                           Q(dir / "gone.mp3")}));
   }
 
-  // A playlist dropped on the input list: read, then planned into the list's order, each
-  // while the window paints.
+  // A playlist dropped on the input list: the drop read, then planned into the list's
+  // order, each while the window paints.
   void APlaylistDroppedOnTheInputListLeavesTheWindowPainting() {
     TempDir dir;
     for (const char* name : {"a.mp3", "b.mp3", "c.ogg"}) WriteFile(dir / name, "abc");
     WriteFile(dir / "car.m3u", "b.mp3\r\nc.ogg\r\na.mp3\r\n");
-    for (const int at : {2, 3}) {
+    for (const int at : {1, 2}) {
       BusyFixture fixture;
       TFormTunelot& form = *fixture.form;
       HeldWork held;
@@ -303,7 +303,7 @@ class BusyOperationsTest : public QObject {
           form, held, [&] { DropPathsOnList(form.AdvListView1, {dir / "car.m3u"}); },
           [&] { countMeanwhile = form.inputList().Count(); });
       form.SetBusyHold({});
-      QVERIFY2(painted, at == 2 ? "reading" : "planning");
+      QVERIFY2(painted, at == 1 ? "reading" : "planning");
       QCOMPARE(countMeanwhile, std::size_t{0});
       QCOMPARE(PathsOf(form.inputList()), (std::vector<std::string>{dir / "a.mp3", dir / "b.mp3"}));
       QCOMPARE(form.Label2->text(), QString("2 file(s) in source list ( 6.00 bytes )"));

@@ -103,13 +103,54 @@ class PlaylistWindowTest : public QObject {
     QCOMPARE(ReadFile(dir / "lists/car.m3u8"),
              "#EXTM3U\nsub/z.mp3\n" + FileUrlOf(dir / "other/caf\xE9.mp3") + "\na.mp3\n");
     form.Savelisttofile1->trigger();
-    QCOMPARE(ReadFile(dir / "lists/typed"), ReadFile(dir / "lists/car.m3u8"));
+    // Under the playlist filter a name without a playlist extension gets one.
+    QCOMPARE(ReadFile(dir / "lists/typed.m3u8"), ReadFile(dir / "lists/car.m3u8"));
 
     form.outputList().Clear();
     fixture.dialogs.openAnswers = {Q(dir / "lists/car.m3u8")};
     form.Open1->trigger();
     QCOMPARE(PathsOf(form.outputList()), songs);
     QVERIFY(fixture.dialogs.shown.empty());
+  }
+
+  // The dialog confirmed the name as typed: the name with ".m3u8" added is asked about
+  // before an older file of that name is replaced.
+  void SavingUnderAnAddedExtensionAsksBeforeReplacing() {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", "ID3");
+    WriteFile(dir / "typed.m3u8", "keep");
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    form.outputList().Append(Entry(dir / "a.mp3"));
+    fixture.dialogs.saveAnswers = {Q(dir / "typed"), Q(dir / "typed")};
+    fixture.dialogs.saveFilterAnswers = {"M3U8 playlist", "M3U8 playlist"};
+    fixture.dialogs.answers = {false, true};
+    form.Save1->trigger();
+    QCOMPARE(ReadFile(dir / "typed.m3u8"), std::string("keep"));
+    form.Save1->trigger();
+    QCOMPARE(ReadFile(dir / "typed.m3u8"), std::string("#EXTM3U\na.mp3\n"));
+    const QString question =
+        "confirm: " + Q(dir / "typed.m3u8") + " already exists.\r\nDo you want to replace it?";
+    QCOMPARE(fixture.dialogs.Log(), QStringList({question, question}));
+  }
+
+  // Open knows a playlist by what it holds, whatever its name; one that brings no song
+  // says so and leaves the list as it was.
+  void OpenReadsAPlaylistByItsContentAndKeepsTheListForAnEmptyOne() {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", "ID3");
+    WriteFile(dir / "saved.txt", "#EXTM3U\na.mp3\n");
+    WriteFile(dir / "empty.m3u", "#EXTM3U\n# nothing here\n");
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    fixture.dialogs.openAnswers = {Q(dir / "saved.txt"), Q(dir / "empty.m3u")};
+    form.Open1->trigger();
+    QCOMPARE(PathsOf(form.outputList()), std::vector<std::string>{dir / "a.mp3"});
+    form.Open1->trigger();
+    QCOMPARE(PathsOf(form.outputList()), std::vector<std::string>{dir / "a.mp3"});
+    QCOMPARE(fixture.dialogs.shown.size(), std::size_t{1});
+    QVERIFY2(fixture.dialogs.Log()[0].contains("holds no songs"),
+             qPrintable(fixture.dialogs.Log()[0]));
   }
 
   void StickMenuHoldsThePlaylistSettingWhichPersists() {
@@ -241,21 +282,43 @@ class PlaylistWindowTest : public QObject {
     QCOMPARE(form.Label3->text(), QString("3 file(s) in output list ( 9.00 bytes )"));
   }
 
-  void ADroppedPlaylistOpensOnTheOutputListAndAddsSongsToTheInputList() {
+  // A dropped playlist's songs join the list at its place and never replace what it holds;
+  // the input list takes its MP3 songs only.
+  void ADroppedPlaylistsSongsJoinTheLists() {
     TempDir dir;
     WriteFile(dir / "a.mp3", "a");
     WriteFile(dir / "b.ogg", "b");
+    WriteFile(dir / "c.mp3", "c");
+    WriteFile(dir / "old.mp3", "o");
     WriteFile(dir / "car.pls", "[playlist]\nFile2=b.ogg\nFile1=a.mp3\nFile3=gone.mp3\n");
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
-    form.outputList().Append(Entry("/old.mp3"));
-    QVERIFY(DropPathsOnList(form.AdvListView2, {dir / "car.pls"}));
-    QCOMPARE(PathsOf(form.outputList()), (std::vector<std::string>{dir / "a.mp3", dir / "b.ogg"}));
-    form.AdvListView1->setEnabled(true);
+    form.outputList().Append(Entry(dir / "old.mp3"));
+    QVERIFY(DropPathsOnList(form.AdvListView2, {dir / "car.pls", dir / "c.mp3"}));
+    QCOMPARE(PathsOf(form.outputList()), (std::vector<std::string>{dir / "old.mp3", dir / "a.mp3",
+                                                                   dir / "b.ogg", dir / "c.mp3"}));
     QVERIFY(DropPathsOnList(form.AdvListView1, {dir / "car.pls"}));
     QCOMPARE(PathsOf(form.inputList()), std::vector<std::string>{dir / "a.mp3"});
     QCOMPARE(fixture.dialogs.shown.size(), std::size_t{2});
-    QVERIFY(fixture.dialogs.Log()[1].startsWith("information: 1 file(s) of the playlist"));
+    for (const QString& box : fixture.dialogs.Log()) {
+      QVERIFY2(box.startsWith("information: From the playlist " + Q(dir / "car.pls") +
+                              ":\r\n1 file(s) of the playlist"),
+               qPrintable(box));
+    }
+  }
+
+  // Two playlists dropped together both join the output list.
+  void TwoDroppedPlaylistsBothJoin() {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", "a");
+    WriteFile(dir / "b.mp3", "b");
+    WriteFile(dir / "one.m3u", "a.mp3\n");
+    WriteFile(dir / "two.m3u", "b.mp3\n");
+    FormFixture fixture;
+    TFormTunelot& form = *fixture.form;
+    QVERIFY(DropPathsOnList(form.AdvListView2, {dir / "one.m3u", dir / "two.m3u"}));
+    QCOMPARE(PathsOf(form.outputList()), (std::vector<std::string>{dir / "a.mp3", dir / "b.mp3"}));
+    QVERIFY(fixture.dialogs.shown.empty());
   }
 
   void DragsThatCarryNoFilesAreRefused() {
