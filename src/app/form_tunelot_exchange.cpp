@@ -61,6 +61,7 @@ void TFormTunelot::Savelisttofile1Click() {
   if (target.kind == SavedKind::Playlist) {
     playlistsAndDrops_->SavePlaylist(target.path);
   } else {
+    AdvListView2->KeepShownWidths();
     WriteListFile(outputList_, target.path);
   }
 }

@@ -290,6 +290,17 @@ void FileListView::ApplyColumnWidths() {
   }
 }
 
+void FileListView::KeepShownWidths() {
+  FileList& entries = model_.list();
+  const std::size_t shown = std::min(entries.ColumnCount(), std::size_t(model_.ListColumnCount()));
+  for (std::size_t i = 0; i < shown; ++i) {
+    const Column& column = entries.ColumnAt(i);
+    const int width =
+        std::clamp(header_->sectionSize(static_cast<int>(i)), column.minWidth, column.maxWidth);
+    if (width != column.width) entries.SetColumnWidth(i, width);
+  }
+}
+
 // A reset of the model makes the header's sections anew, at its default width.
 void FileListView::ApplyDisplayColumnWidths() {
   const DisplayColumns* columns = model_.displayColumns();

@@ -30,6 +30,9 @@ class FileListView : public QTreeView {
   // within its width range at the designed size; a wider window widens the range as much,
   // so the column keeps spanning a list that grows with its window.
   void SetExtraWindowWidth(int extra);
+  // Puts the widths the list's columns show into the list, within each column's limits, so
+  // a list file keeps them as the user sees them.
+  void KeepShownWidths();
 
   // Arms a drag that begins once the mouse, button held, is `distance` pixels away from
   // where the button went down, horizontally or vertically.

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QHeaderView>
 #include <QtTest>
 
 #include "support/gui/form_fixture.h"
@@ -39,6 +40,11 @@ class ExchangeWindowTest : public QObject {
     QVERIFY(fixture.dialogs.saveRequests[0].confirmOverwrite);
     QVERIFY(ReadFile(dir / "list").find("0,1,0," + dir.path() + "/b, c.mp3\r\n") !=
             std::string::npos);
+    // The width line holds the width the column shows, within its limits.
+    const int shown = std::min(form.AdvListView2->header()->sectionSize(0), 500);
+    QVERIFY(shown > 100);
+    QVERIFY2(ReadFile(dir / "list").starts_with("1,2\r\ncw 0," + std::to_string(shown) + "\r\n"),
+             ReadFile(dir / "list").c_str());
 
     form.outputList().Clear();
     fixture.dialogs.openAnswers = {Q(dir / "list")};
