@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     tunelot::bench::RegisterExchangeBenchmarks(data);
     tunelot::bench::RegisterPlaylistBenchmarks(data);
     tunelot::bench::RegisterProcessBenchmarks(data);
-    tunelot::bench::RegisterReadBackBenchmarks(data);
     tunelot::bench::RegisterLoudnessBenchmarks(data);
     tunelot::bench::RegisterSongBenchmarks(data);
     tunelot::bench::RegisterSlowStickBenchmarks(data);

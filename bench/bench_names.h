@@ -47,7 +47,6 @@ inline constexpr char kPlaylistSave[] = "playlist_save/tunelot";
 inline constexpr char kCopy[] = "copy/tunelot";
 inline constexpr char kCopyCommand[] = "copy/cp_sync";
 inline constexpr char kCopyLoop[] = "copy/bare_loop";
-inline constexpr char kCopyReadBack[] = "copy_read_back/tunelot";
 inline constexpr char kLoudnessOneThread[] = "loudness_measure/tunelot_one_thread";
 inline constexpr char kLoudnessList[] = "loudness_measure/tunelot";
 inline constexpr char kLoudnessDecode[] = "loudness_measure/mpg123_t";

@@ -32,6 +32,7 @@
 #include <iostream>
 #include <map>
 
+#include "actions/stick_writer.h"
 #include "app/form_tunelot.h"
 #include "app/playlists_and_drops_part.h"
 #include "app/songs_part.h"
@@ -39,7 +40,6 @@
 #include "lists/sorted_addition.h"
 #include "peak_memory.h"
 #include "platform/collation.h"
-#include "platform/file_copy.h"
 #include "platform/volume_space.h"
 #include "playlists/playlist_file.h"
 #include "song_names.h"
@@ -83,9 +83,9 @@ void TakeFoundSongs(tunelot::FileList& input, std::size_t count) {
 
 int FullWindow(QApplication& application, std::size_t entries) {
   tunelot::QtDialogs dialogs;
-  tunelot::SystemFileCopier copier;
+  tunelot::SystemStickWriter writer;
   tunelot::SystemSpaceQuery spaceQuery;
-  tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &copier, &spaceQuery}, "0.0.0.0");
+  tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &writer, &spaceQuery}, "0.0.0.0");
   TakeFoundSongs(form.inputList(), entries);
   const int result = ShowAndQuit(application, form);
   std::cout << tunelot::bench::PeakMebibytes() << "\n";
@@ -302,9 +302,9 @@ int TimeOperation(QApplication& application, const std::string& name, const std:
     return 1;
   }
   ListFileChoice dialogs;
-  tunelot::SystemFileCopier copier;
+  tunelot::SystemStickWriter writer;
   FixedSpace space;
-  tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &copier, &space}, "0.0.0.0");
+  tunelot::TFormTunelot form(tunelot::FormServices{&dialogs, &writer, &space}, "0.0.0.0");
   form.show();
   form.ReadFrom->setText(QString::fromStdString(tree));
   dialogs.file = ListFileBeside(form);

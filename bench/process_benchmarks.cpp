@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "actions/copy_job.h"
+#include "actions/stick_writer.h"
 #include "bench_data.h"
 #include "bench_names.h"
-#include "platform/file_copy.h"
 #include "process_run.h"
 #include "registration.h"
 
@@ -56,12 +56,12 @@ void RegisterCopies(const BenchData& data) {
   Register(
       names::kCopy,
       [&data, ours](benchmark::State& state) {
-        SystemFileCopier copier;
+        SystemStickWriter writer;
         for (auto _ : state) {
           EmptyFolder(ours);
           CopyEndMessage end{};
           state.SetIterationTime(
-              SecondsOf([&] { end = RunCopyJob(data.copySources(), ours, copier); }));
+              SecondsOf([&] { end = RunCopyJob(data.copySources(), ours, writer); }));
           if (end.isError) state.SkipWithError(end.text.c_str());
         }
       },

@@ -33,7 +33,6 @@ void RegisterListBenchmarks(const BenchData& data);
 void RegisterExchangeBenchmarks(const BenchData& data);
 void RegisterPlaylistBenchmarks(const BenchData& data);
 void RegisterProcessBenchmarks(const BenchData& data);
-void RegisterReadBackBenchmarks(const BenchData& data);
 void RegisterLoudnessBenchmarks(const BenchData& data);
 void RegisterSongBenchmarks(const BenchData& data);
 void RegisterSlowStickBenchmarks(const BenchData& data);

@@ -177,8 +177,11 @@ void CopyJob::FinishWriting(StickWriter& writer) {
     failed_.push_back({targetFolder_, FolderFlushFailureReason(error)});
 }
 
+// A folder whose path leads elsewhere now is on a stick that is gone: its copies cannot be
+// read back, and the files that failed already say why.
 void CopyJob::CheckOne(std::size_t check, StickWriter& writer) {
   const std::size_t index = copied_.at(check);
+  if (!writer.IsStillAt(targetFolder_)) return;
   if (!writer.StillAsWritten(names_[index])) damaged_.push_back(index);
 }
 
@@ -223,46 +226,6 @@ CopyEndMessage CopyJob::Finish(StickWriter& writer) {
   return End(writer);
 }
 
-bool CopyJob::IsStillTheStartFolder(FileCopier& copier) {
-  if (!folderSeen_) {
-    folderSeen_ = true;
-    startFolder_ = copier.FolderIdentity(targetFolder_);
-    return true;
-  }
-  // A folder missing from the start fails each copy by itself.
-  return !startFolder_ || copier.FolderIdentity(targetFolder_) == startFolder_;
-}
-
-void CopyJob::CopyOne(std::size_t index, FileCopier& copier) {
-  const std::string target = TargetPath(index);
-  ++attempted_;
-  // Checked on both sides: a copy made after the folder changed went somewhere else.
-  if (IsStillTheStartFolder(copier) && copier.CopyAndFlush(sources_[index], target) &&
-      IsStillTheStartFolder(copier)) {
-    copied_.push_back(index);
-  } else {
-    failed_.push_back({target, {}});
-  }
-}
-
-void CopyJob::DateInListOrder(FileCopier& copier) {
-  const std::int64_t end = SecondsNow();
-  for (std::size_t i = 0; i < copied_.size(); ++i) {
-    const std::string target = TargetPath(copied_[i]);
-    if (!copier.SetModifiedTime(target, ListOrderTime(i, copied_.size(), end))) {
-      failed_.push_back({target, {}});
-    }
-  }
-}
-
-CopyEndMessage CopyJob::Finish(FileCopier& copier) {
-  if (settings_.naming.dateInListOrder) DateInListOrder(copier);
-  if (!copied_.empty() && !copier.FlushFolder(targetFolder_)) {
-    failed_.push_back({targetFolder_, {}});
-  }
-  return EndMessage();
-}
-
 std::vector<std::string> CopyJob::CopiedNames() const {
   std::vector<std::string> names;
   names.reserve(copied_.size());
@@ -275,13 +238,6 @@ std::vector<std::string> CopyJob::CopiedTargets() const {
   targets.reserve(copied_.size());
   for (const std::size_t index : copied_) targets.push_back(TargetPath(index));
   return targets;
-}
-
-CopyEndMessage RunCopyJob(const std::vector<std::string>& sources, const std::string& outputPath,
-                          FileCopier& copier, CopyNaming naming) {
-  CopyJob job(sources, outputPath, kNativePathStyle, naming);
-  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-  return job.Finish(copier);
 }
 
 CopyEndMessage RunCopyJob(const std::vector<std::string>& sources, const std::string& outputPath,

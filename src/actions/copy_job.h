@@ -9,7 +9,6 @@
 
 #include "actions/stick_content.h"
 #include "actions/stick_writer.h"
-#include "platform/file_copy.h"
 #include "platform/path_style.h"
 #include "platform/volume_space.h"
 #include "stick_order/stick_names.h"
@@ -106,7 +105,8 @@ class CopyJob {
   // folder when anything was copied into it.
   void FinishWriting(StickWriter& writer);
   // The check after the job, one copied file at a time: files that no longer read back as
-  // they were written are named in the end message as damaged.
+  // they were written are named in the end message as damaged. Nothing is checked once the
+  // output folder's path leads elsewhere: the stick is gone.
   std::size_t CheckCount() const { return copied_.size(); }
   void CheckOne(std::size_t check, StickWriter& writer);
   // Lets go of the output folder and tells what the job did: the copies the stick
@@ -116,11 +116,6 @@ class CopyJob {
   CopyEndMessage End(StickWriter& writer);
   // FinishWriting, every check, then End.
   CopyEndMessage Finish(StickWriter& writer);
-
-  // The same with the copier of a job that neither holds the folder nor reads back: a
-  // failed copy is named without a reason.
-  void CopyOne(std::size_t index, FileCopier& copier);
-  CopyEndMessage Finish(FileCopier& copier);
 
   // Whether the job ended before it tried every file: the user stopped it.
   bool Stopped() const { return attempted_ < Count(); }
@@ -138,8 +133,6 @@ class CopyJob {
   bool IsStickStillThere(StickWriter& writer);
   void Fail(std::size_t index, std::string reason);
   void DateInListOrder(StickWriter& writer);
-  bool IsStillTheStartFolder(FileCopier& copier);
-  void DateInListOrder(FileCopier& copier);
   CopyEndMessage EndMessage() const;
   std::string RenamingNote() const;
 
@@ -159,8 +152,6 @@ class CopyJob {
 };
 
 // Copies every source in order, then finishes the job.
-CopyEndMessage RunCopyJob(const std::vector<std::string>& sources, const std::string& outputPath,
-                          FileCopier& copier, CopyNaming naming = {});
 CopyEndMessage RunCopyJob(const std::vector<std::string>& sources, const std::string& outputPath,
                           StickWriter& writer, const CopySettings& settings = {});
 

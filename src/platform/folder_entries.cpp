@@ -34,21 +34,6 @@ DiskEntry DescribeEntry(int folderFd, const char* name) {
   return entry;
 }
 
-// A name holding a separator or a NUL would reach past the folder.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && !IsDotEntry(name.c_str()) &&
-         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
-bool RemoveUnlessFolder(int folderFd, const std::string& name) {
-  if (!IsPlainName(name)) return false;
-  struct stat info {};
-  if (fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (S_ISDIR(info.st_mode)) return false;
-  // Without AT_REMOVEDIR unlinkat never removes a folder, even one put there meanwhile.
-  return unlinkat(folderFd, name.c_str(), 0) == 0;
-}
-
 }  // namespace
 
 std::optional<std::vector<DiskEntry>> ReadDiskEntries(const std::string& folder,
@@ -74,20 +59,6 @@ std::optional<std::vector<DiskEntry>> ReadDiskEntries(const std::string& folder,
     return std::nullopt;
   }
   return entries;
-}
-
-std::vector<std::string> RemoveFolderFiles(const std::string& folder,
-                                           const std::vector<std::string>& names) {
-  const int folderFd = folder.find('\0') == std::string::npos
-                           ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                           : -1;
-  if (folderFd < 0) return names;
-  std::vector<std::string> kept;
-  for (const std::string& name : names) {
-    if (!RemoveUnlessFolder(folderFd, name)) kept.push_back(name);
-  }
-  close(folderFd);
-  return kept;
 }
 
 }  // namespace tunelot

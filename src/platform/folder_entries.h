@@ -26,10 +26,4 @@ struct DiskEntry {
 std::optional<std::vector<DiskEntry>> ReadDiskEntries(const std::string& folder,
                                                       std::string& error);
 
-// Removes the named entries of `folder` that are not folders: a link goes, never what it
-// leads to; a name that is, or has since become, a folder stays. Names are taken as names
-// inside the folder, so nothing outside it can be reached. Returns the names not removed.
-std::vector<std::string> RemoveFolderFiles(const std::string& folder,
-                                           const std::vector<std::string>& names);
-
 }  // namespace tunelot

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/file_copy.h"
 #include "platform/file_identity.h"
 #include "platform/held_folder.h"
 
@@ -44,17 +44,32 @@ struct WriteOutcome {
   bool ok() const { return error == 0 && refusal == WriteRefusal::None; }
 };
 
+// Sees every byte a copy writes and has the last word on the flushed target, so a copy
+// can be read back from the device. One watch per copy.
+class CopyWatch {
+ public:
+  virtual ~CopyWatch() = default;
+  virtual void Wrote(const char* data, std::size_t size) = 0;
+  // Called after the target's flush with a descriptor open for reading; false fails the
+  // copy, which then removes the target.
+  virtual bool Confirm(int targetFd) = 0;
+};
+
 // Turns the source's bytes into the bytes to write, in place.
 using ContentStep = std::function<void(std::vector<unsigned char>& bytes)>;
 
 // Writes the file `name` into `folder` from `source`: the source's own bytes when `step`
 // is empty (then copied in the kernel where no watch is given), otherwise the bytes `step`
 // makes of them. The target keeps the source's modification time and is flushed to the
-// device; `watch` sees every byte written and has the last word after the flush. The
-// refusals of SystemFileCopier hold: the target is written in place, never through a link
-// at its name, never when it is the source or shares its content with other names; a
-// failure once the target was opened removes it, through the folder's handle, so a stick
-// unmounted lazily still loses the part written.
+// device; `watch` sees every byte written and has the last word after the flush. It writes
+// straight to the target name, since on FAT the place of the directory entry decides the
+// play order, and counts a copy as done only when every byte read up to the source's end is
+// written and flushed. Sources that are not regular files (a FIFO named like a song must
+// not hang the copy) and a source that ends before the size it had when opened are
+// refused; the target is never written through a link at its name, never when it is the
+// source or shares its content with other names; a failure once the target was opened
+// removes it, through the folder's handle, so a stick unmounted lazily still loses the
+// part written.
 WriteOutcome WriteTarget(const HeldFolder& folder, const std::string& name,
                          const std::string& source, const ContentStep& step, CopyWatch* watch);
 

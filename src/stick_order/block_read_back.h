@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/file_copy.h"
+#include "platform/target_writing.h"
 #include "stick_order/content_hash.h"
 #include "stick_order/read_back.h"
 

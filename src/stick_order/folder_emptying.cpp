@@ -65,14 +65,6 @@ std::string EmptyingQuestion(const FolderFiles& files, std::size_t replaced) {
          "folder is emptied first. Remove them before copying?";
 }
 
-std::optional<std::string> EmptyFolder(const std::string& folder, const FolderFiles& files) {
-  const std::vector<std::string> kept = RemoveFolderFiles(folder, files.names);
-  if (kept.empty()) return std::nullopt;
-  std::string text = "These files could not be removed from the output folder:\n";
-  for (const std::string& name : kept) text += name + "\n";
-  return text;
-}
-
 namespace {
 
 std::string WithoutTrailingSeparators(std::string path) {

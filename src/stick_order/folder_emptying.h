@@ -32,10 +32,6 @@ FolderFiles FilesInFolder(const std::string& folder, const std::vector<std::stri
 // there are few. `replaced` of them have the names of songs the copy writes.
 std::string EmptyingQuestion(const FolderFiles& files, std::size_t replaced = 0);
 
-// Removes the files (never a subfolder, never anything outside the folder). Nullopt when
-// all went; otherwise the error to show, naming what stayed.
-std::optional<std::string> EmptyFolder(const std::string& folder, const FolderFiles& files);
-
 // Emptying the output folder before a copy, bound to the folder found when asking: its
 // handle is held from the listing to the removal, so whatever its path leads to meanwhile
 // (a link put in its place, another stick mounted there), nothing else is touched. The

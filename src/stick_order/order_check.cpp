@@ -82,11 +82,6 @@ std::string OrderFaultText(const OrderFault& fault) {
 }
 
 std::optional<std::string> StickOrderProblem(const std::string& folder,
-                                             const std::vector<std::string>& listed) {
-  return ProblemOf(folder, listed, NameRules::Exact);
-}
-
-std::optional<std::string> StickOrderProblem(const std::string& folder,
                                              const std::vector<std::string>& listed,
                                              FileSystemKind fileSystem) {
   if (!PlaysInWritingOrder(fileSystem)) return std::nullopt;
@@ -96,12 +91,6 @@ std::optional<std::string> StickOrderProblem(const std::string& folder,
 std::string OrderKeptText(std::size_t count) {
   return "The " + std::to_string(count) +
          " file(s) of the output list stand in list order in the output folder.";
-}
-
-OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed) {
-  if (listed.empty()) return {false, "The output list holds no files to check."};
-  if (const auto problem = StickOrderProblem(folder, listed)) return {false, *problem};
-  return {true, OrderKeptText(FirstOccurrences(listed, NameRules::Exact).names.size())};
 }
 
 OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed,

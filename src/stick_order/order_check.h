@@ -30,14 +30,11 @@ std::optional<OrderFault> FindOrderFault(const std::vector<std::string>& onDisk,
 // The information shown when the order on the stick parts from the list.
 std::string OrderFaultText(const OrderFault& fault);
 
-// Reads `folder` in disk order and checks the listed names against it: nullopt when they
-// stand in list order, otherwise the text to show (also when the folder cannot be read).
-std::optional<std::string> StickOrderProblem(const std::string& folder,
-                                             const std::vector<std::string>& listed);
-
-// The check after a copy into a folder on `fileSystem`. It speaks only where players play
-// the files in the order they were written (FAT and exFAT): elsewhere there is no such
-// order, and copying again could not help.
+// The check after a copy into a folder on `fileSystem`: reads `folder` in disk order and
+// checks the listed names against it by the file system's rules; nullopt when they stand in
+// list order, otherwise the text to show (also when the folder cannot be read). It speaks
+// only where players play the files in the order they were written (FAT and exFAT):
+// elsewhere there is no such order, and copying again could not help.
 std::optional<std::string> StickOrderProblem(const std::string& folder,
                                              const std::vector<std::string>& listed,
                                              FileSystemKind fileSystem);
@@ -53,16 +50,13 @@ struct OrderReport {
   bool operator==(const OrderReport&) const = default;
 };
 
-// The check run on its own, for the names the list's files get in `folder`.
-OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed);
-
 // The answer of the check run on its own for a folder that is not on FAT or exFAT.
 inline constexpr char kNoWritingOrderText[] =
     "The output folder is not on a FAT or exFAT file system, the file systems of sticks and "
     "memory cards whose players play the files in the order they were written. Here there is "
     "no order of writing to check.";
 
-// The check run on its own for a folder on `fileSystem`.
+// The check run on its own, for the names the list's files get in `folder` on `fileSystem`.
 OrderReport CheckStickOrder(const std::string& folder, const std::vector<std::string>& listed,
                             FileSystemKind fileSystem);
 

@@ -153,20 +153,4 @@ std::optional<std::string> CopyQuestion(const std::vector<SizedFile>& files,
   return question + "Copy anyway?";
 }
 
-std::optional<std::string> CopyQuestion(const std::vector<std::string>& sources,
-                                        const std::string& outputPath, const VolumeSpace& volume,
-                                        const NumberSeparators& separators) {
-  return CopyQuestion(SizedFiles(sources), outputPath, volume, separators);
-}
-
-ListFit ListFitOfCopy(const std::vector<std::string>& sources, const std::string& outputPath,
-                      const VolumeSpace& volume) {
-  return ListFitOfCopy(SizedFiles(sources), outputPath, volume);
-}
-
-std::uint64_t ReplacedBytes(const std::vector<std::string>& sources, const std::string& outputPath,
-                            const VolumeSpace& volume) {
-  return ReplacedBytes(SizedFiles(sources), outputPath, volume);
-}
-
 }  // namespace tunelot

@@ -37,13 +37,4 @@ ListFit ListFitOfCopy(const std::vector<SizedFile>& files, const std::string& ou
 std::uint64_t ReplacedBytes(const std::vector<SizedFile>& files, const std::string& outputPath,
                             const VolumeSpace& volume);
 
-// The same for plain copies of `sources` under their own names.
-std::optional<std::string> CopyQuestion(const std::vector<std::string>& sources,
-                                        const std::string& outputPath, const VolumeSpace& volume,
-                                        const NumberSeparators& separators);
-ListFit ListFitOfCopy(const std::vector<std::string>& sources, const std::string& outputPath,
-                      const VolumeSpace& volume);
-std::uint64_t ReplacedBytes(const std::vector<std::string>& sources, const std::string& outputPath,
-                            const VolumeSpace& volume);
-
 }  // namespace tunelot

@@ -1,5 +1,6 @@
 #include "actions/copy_job.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -11,56 +12,34 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/file_copy.h"
+#include "support/recording_writer.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using testing::ReadFile;
+using testing::RecordingWriter;
+using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteFile;
+
+constexpr char kNoFolder[] = " (the output folder is not there)\r\n";
 
 constexpr char kRenamedNote[] =
     "\r\n\r\n1 song(s) would have had the name of an earlier song of the list on the stick, so "
     "they were copied under a name of their own:\r\n";
 
-// Records every call in order; copies of the named sources and the folder flush can fail.
-class RecordingCopier : public FileCopier {
- public:
-  bool CopyAndFlush(const std::string& source, const std::string& target) override {
-    calls.push_back("copy " + source + " -> " + target);
-    return failingSources.count(source) == 0;
-  }
-  bool FlushFolder(const std::string& folder) override {
-    calls.push_back("flush " + folder);
-    return !folderFlushFails;
-  }
-  // Not recorded: asked before every file. Answers from the script, then `folder`.
-  std::optional<FileIdentity> FolderIdentity(const std::string&) override {
-    ++identityQuestions;
-    if (folderScript.empty()) return folder;
-    const std::optional<FileIdentity> next = folderScript.front();
-    folderScript.erase(folderScript.begin());
-    return next;
-  }
-  bool SetModifiedTime(const std::string& target, std::int64_t seconds) override {
-    calls.push_back("time " + target);
-    times.push_back(seconds);
-    return failingTimes.count(target) == 0;
-  }
-
-  std::vector<std::string> calls;
-  std::set<std::string> failingSources;
-  std::set<std::string> failingTimes;
-  bool folderFlushFails = false;
-  std::optional<FileIdentity> folder = FileIdentity{1, 2};
-  std::vector<std::optional<FileIdentity>> folderScript;
-  std::vector<std::int64_t> times;
-  int identityQuestions = 0;
-};
+WriteOutcome SongGone() {
+  WriteOutcome outcome;
+  outcome.step = WriteStep::Source;
+  outcome.error = ENOENT;
+  return outcome;
+}
 
 TEST(CopyRefusalTest, RefusesOnlyBlankOutputPath) {
   struct Case {
@@ -152,49 +131,42 @@ TEST(CopyTextsTest, EndMessages) {
   }
 }
 
-TEST(CopyJobTest, CopiesInListOrderAndFlushesFolderLast) {
+TEST(CopyJobTest, CopiesInListOrderFlushesTheFolderAndReadsBackLast) {
   const std::vector<std::string> sources = {"C:\\s\\1.mp3", "D:2.mp3", "C:\\t\\3.mp3",
                                             "C:\\s\\4.mp3", "5.mp3"};
   CopyJob job(sources, "E:", PathStyle::Windows);
   ASSERT_EQ(job.Count(), 5u);
   EXPECT_EQ(job.LabelText(1), "Copying file D:2.mp3  ---------->  2 of 5");
   EXPECT_EQ(job.TargetPath(2), "E:\\3.mp3");
-  RecordingCopier copier;
-  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-  const CopyEndMessage message = job.Finish(copier);
-  EXPECT_THAT(copier.calls,
-              ElementsAre("copy C:\\s\\1.mp3 -> E:\\1.mp3", "copy D:2.mp3 -> E:\\2.mp3",
-                          "copy C:\\t\\3.mp3 -> E:\\3.mp3", "copy C:\\s\\4.mp3 -> E:\\4.mp3",
-                          "copy 5.mp3 -> E:\\5.mp3", "flush E:\\"));
+  RecordingWriter writer;
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
+  const CopyEndMessage message = job.Finish(writer);
+  EXPECT_THAT(writer.calls,
+              ElementsAre("open E:\\", "write C:\\s\\1.mp3 -> 1.mp3", "write D:2.mp3 -> 2.mp3",
+                          "write C:\\t\\3.mp3 -> 3.mp3", "write C:\\s\\4.mp3 -> 4.mp3",
+                          "write 5.mp3 -> 5.mp3", "flush", "check 1.mp3", "check 2.mp3",
+                          "check 3.mp3", "check 4.mp3", "check 5.mp3", "release"));
   EXPECT_EQ(message, (CopyEndMessage{false, "Copy completed. 5 file(s) copied."}));
 }
 
 TEST(CopyJobTest, FailedCopiesListedInCopyOrderWithRepetitions) {
   CopyJob job({"C:\\a\\x.mp3", "C:\\ok.mp3", "C:\\b\\y.mp3", "C:\\a\\x.mp3"}, "E:\\Music",
               PathStyle::Windows);
-  RecordingCopier copier;
-  copier.failingSources = {"C:\\a\\x.mp3", "C:\\b\\y.mp3"};
-  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-  EXPECT_EQ(job.Finish(copier),
+  RecordingWriter writer;
+  for (const char* name : {"x.mp3", "y.mp3", "x (2).mp3"}) writer.outcomes[name] = SongGone();
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
+  EXPECT_EQ(job.Finish(writer),
             (CopyEndMessage{true,
-                            "Error File(s): \r\nE:\\Music\\x.mp3\r\nE:\\Music\\y.mp3\r\n"
-                            "E:\\Music\\x (2).mp3\r\n\r\n\r\n1 song(s) would have had the name of "
-                            "an earlier song of the list on the stick, so they were copied under a "
-                            "name of their own:\r\n\"x.mp3\" as \"x (2).mp3\"\r\n"}));
-  EXPECT_EQ(copier.calls.back(), "flush E:\\Music\\");
+                            "Error File(s): \r\nE:\\Music\\x.mp3 (the song is no longer there)\r\n"
+                            "E:\\Music\\y.mp3 (the song is no longer there)\r\n"
+                            "E:\\Music\\x (2).mp3 (the song is no longer there)\r\n\r\n\r\n1 "
+                            "song(s) would have had the name of an earlier song of the list on the "
+                            "stick, so they were copied under a name of their own:\r\n\"x.mp3\" "
+                            "as \"x (2).mp3\"\r\n"}));
+  EXPECT_THAT(writer.calls, Contains("flush"));
 }
 
-TEST(CopyJobTest, FailedFolderFlushIsReported) {
-  CopyJob job({"/in/a.mp3", "/in/b.mp3"}, "/media/usb", PathStyle::Posix);
-  RecordingCopier copier;
-  copier.failingSources = {"/in/b.mp3"};
-  copier.folderFlushFails = true;
-  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-  EXPECT_EQ(job.Finish(copier),
-            (CopyEndMessage{true, "Error File(s): \r\n/media/usb/b.mp3\r\n/media/usb/\r\n"}));
-}
-
-TEST(CopyJobTest, NothingCopiedMeansNothingToFlush) {
+TEST(CopyJobTest, NothingCopiedMeansNothingToFlushOrCheck) {
   struct Case {
     const char* name;
     std::vector<std::string> sources;
@@ -203,17 +175,21 @@ TEST(CopyJobTest, NothingCopiedMeansNothingToFlush) {
   };
   const Case cases[] = {
       {"empty list", {}, false, {false, "Copy completed. 0 file(s) copied."}},
-      {"every copy failed", {"/in/a.mp3"}, true, {true, "Error File(s): \r\n/out/a.mp3\r\n"}},
+      {"every copy failed",
+       {"/in/a.mp3"},
+       true,
+       {true, "Error File(s): \r\n/out/a.mp3 (the song is no longer there)\r\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CopyJob job(c.sources, "/out", PathStyle::Posix);
-    RecordingCopier copier;
-    copier.folderFlushFails = true;
-    if (c.copiesFail) copier.failingSources = {c.sources.begin(), c.sources.end()};
-    for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-    EXPECT_EQ(job.Finish(copier), c.message);
-    EXPECT_EQ(copier.calls.size(), c.sources.size());
+    RecordingWriter writer;
+    writer.flushError = EIO;
+    if (c.copiesFail) writer.outcomes["a.mp3"] = SongGone();
+    for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
+    EXPECT_EQ(job.Finish(writer), c.message);
+    EXPECT_THAT(writer.calls, Not(Contains("flush")));
+    EXPECT_THAT(writer.calls, Not(Contains(StartsWith("check "))));
   }
 }
 
@@ -222,68 +198,11 @@ TEST(CopyJobTest, KeepsItsSnapshotAndRejectsIndexesPastIt) {
   CopyJob job(sources, "/out", PathStyle::Posix);
   sources.clear();
   EXPECT_EQ(job.LabelText(1), "Copying file /in/b.mp3  ---------->  2 of 2");
-  RecordingCopier copier;
+  RecordingWriter writer;
   EXPECT_THROW(job.LabelText(2), std::out_of_range);
   EXPECT_THROW(job.TargetPath(2), std::out_of_range);
-  EXPECT_THROW(job.CopyOne(2, copier), std::out_of_range);
-  EXPECT_THAT(copier.calls, IsEmpty());
-}
-
-TEST(CopyJobTest, FolderThatIsNoLongerTheStartOneGetsNoFile) {
-  struct Case {
-    const char* name;
-    std::vector<std::optional<FileIdentity>> folders;  // as asked, two per file after the first
-    std::vector<std::string> failed;
-    std::size_t copies;
-  };
-  const FileIdentity start{1, 2};
-  const FileIdentity other{1, 3};
-  const Case cases[] = {
-      {"same throughout", {start, start, start, start, start}, {}, 3},
-      {"changed during the first file",
-       {start, other, other, other, other},
-       {"/out/a.mp3", "/out/b.mp3", "/out/c.mp3"},
-       1},
-      {"gone after the first",
-       {start, start, std::nullopt, std::nullopt, std::nullopt},
-       {"/out/b.mp3", "/out/c.mp3"},
-       1},
-      {"back again", {start, start, other, start, start}, {"/out/b.mp3"}, 2},
-      {"missing from the start", {std::nullopt, start, start, start, start}, {}, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CopyJob job({"/in/a.mp3", "/in/b.mp3", "/in/c.mp3"}, "/out", PathStyle::Posix);
-    RecordingCopier copier;
-    copier.folderScript = c.folders;
-    for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-    std::size_t copies = 0;
-    for (const std::string& call : copier.calls) copies += call.rfind("copy ", 0) == 0;
-    EXPECT_EQ(copies, c.copies);
-    std::string text = "Error File(s): \r\n";
-    for (const std::string& target : c.failed) text += target + "\r\n";
-    EXPECT_EQ(job.Finish(copier).text,
-              c.failed.empty() ? "Copy completed. 3 file(s) copied." : text);
-  }
-}
-
-TEST(CopyJobTest, StoppedJobSaysHowManyWereCopiedAndThatTheRestWereNot) {
-  RecordingCopier copier;
-  copier.failingSources = {"/in/b.mp3"};
-  CopyJob job({"/in/a.mp3", "/in/b.mp3", "/in/c.mp3", "/in/d.mp3", "/in/e.mp3"}, "/out",
-              PathStyle::Posix);
-  job.CopyOne(0, copier);
-  EXPECT_EQ(job.Finish(copier),
-            (CopyEndMessage{
-                false, "Copy stopped. 1 file(s) copied; the other 4 file(s) were not copied."}));
-  CopyJob failing({"/in/a.mp3", "/in/b.mp3", "/in/c.mp3"}, "/out", PathStyle::Posix);
-  failing.CopyOne(0, copier);
-  failing.CopyOne(1, copier);
-  EXPECT_EQ(failing.Finish(copier),
-            (CopyEndMessage{true,
-                            "Error File(s): \r\n/out/b.mp3\r\nCopy stopped. 1 file(s) copied; "
-                            "the other 1 file(s) were not copied.\r\n"}));
-  EXPECT_EQ(failing.CopiedNames(), std::vector<std::string>{"a.mp3"});
+  EXPECT_THROW(job.CopyOne(2, writer), std::out_of_range);
+  EXPECT_THAT(writer.calls, IsEmpty());
 }
 
 TEST(CopyJobTest, NumberedNamesAndListOrderDates) {
@@ -292,31 +211,35 @@ TEST(CopyJobTest, NumberedNamesAndListOrderDates) {
   CopyJob job(sources, "/out", PathStyle::Posix, CopyNaming{true, true});
   EXPECT_EQ(job.TargetPath(0), "/out/01 s1.mp3");
   EXPECT_EQ(job.TargetPath(11), "/out/12 s12.mp3");
-  RecordingCopier copier;
-  copier.failingSources = {"/in/s2.mp3"};
-  copier.failingTimes = {"/out/05 s5.mp3"};
+  RecordingWriter writer;
+  writer.outcomes["02 s2.mp3"] = SongGone();
+  writer.datingErrors = {"05 s5.mp3"};
   const auto before = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
-  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-  const CopyEndMessage end = job.Finish(copier);
-  EXPECT_EQ(end.text, "Error File(s): \r\n/out/02 s2.mp3\r\n/out/05 s5.mp3\r\n");
-  ASSERT_EQ(copier.times.size(), 11u);
-  for (std::size_t i = 1; i < copier.times.size(); ++i) {
-    EXPECT_EQ(copier.times[i] - copier.times[i - 1], 2);
+  for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
+  job.FinishWriting(writer);
+  ASSERT_EQ(writer.times.size(), 11u);
+  for (std::size_t i = 1; i < writer.times.size(); ++i) {
+    EXPECT_EQ(writer.times[i] - writer.times[i - 1], 2);
   }
-  EXPECT_GE(copier.times.back(), before);
-  EXPECT_EQ(copier.calls[12], "time /out/01 s1.mp3");
-  EXPECT_EQ(copier.calls[13], "time /out/03 s3.mp3");
-  EXPECT_EQ(copier.calls.back(), "flush /out/");
+  EXPECT_GE(writer.times.back(), before);
+  EXPECT_EQ(writer.calls[13], "time 01 s1.mp3");
+  EXPECT_EQ(writer.calls[14], "time 03 s3.mp3");
+  EXPECT_EQ(writer.calls.back(), "flush");
   EXPECT_EQ(job.CopiedNames().front(), "01 s1.mp3");
   EXPECT_EQ(job.CopiedNames().size(), 11u);
+  EXPECT_THAT(job.End(writer).text, StartsWith("Error File(s): \r\n/out/02 s2.mp3 (the song is "
+                                               "no longer there)\r\n/out/05 s5.mp3 ("));
 }
 
 TEST(CopyJobTest, WithoutTheDateSettingNoTimeIsSet) {
-  RecordingCopier copier;
-  RunCopyJob({"/in/a.mp3"}, "/out", copier, CopyNaming{true, false});
-  EXPECT_THAT(copier.calls, ElementsAre("copy /in/a.mp3 -> /out/1 a.mp3", "flush /out/"));
+  RecordingWriter writer;
+  CopySettings settings;
+  settings.naming = CopyNaming{true, false};
+  RunCopyJob({"/in/a.mp3"}, "/out", writer, settings);
+  EXPECT_THAT(writer.calls, ElementsAre("open /out/", "write /in/a.mp3 -> 1 a.mp3", "flush",
+                                        "check 1 a.mp3", "release"));
 }
 
 class RealCopyJobTest : public ::testing::Test {
@@ -329,16 +252,15 @@ class RealCopyJobTest : public ::testing::Test {
   }
 
   TempDir dir;
-  SystemFileCopier copier;
+  SystemStickWriter writer;
 };
-
 TEST_F(RealCopyJobTest, CopiesEveryFileByteForByte) {
   std::vector<std::string> sources;
   for (const char* name : {"a/1.mp3", "a/b/2.mp3", "c/3.mp3", "4.mp3", "a/b/c/5.mp3"}) {
     sources.push_back(Song(name));
   }
   std::filesystem::create_directory(dir / "out");
-  EXPECT_EQ(RunCopyJob(sources, dir / "out", copier),
+  EXPECT_EQ(RunCopyJob(sources, dir / "out", writer),
             (CopyEndMessage{false, "Copy completed. 5 file(s) copied."}));
   for (const std::string& source : sources) {
     SCOPED_TRACE(source);
@@ -351,7 +273,7 @@ TEST_F(RealCopyJobTest, CopiesEveryFileByteForByte) {
 TEST_F(RealCopyJobTest, LaterFileOfTheSameNameGetsANameOfItsOwnAndBothAreKept) {
   const std::vector<std::string> sources = {Song("one/same.mp3"), Song("two/same.mp3")};
   std::filesystem::create_directory(dir / "out");
-  EXPECT_EQ(RunCopyJob(sources, dir / "out/", copier),
+  EXPECT_EQ(RunCopyJob(sources, dir / "out/", writer),
             (CopyEndMessage{false,
                             "Copy completed. 2 file(s) copied.\r\n\r\n1 song(s) would have had "
                             "the name of an earlier song of the list on the stick, so they were "
@@ -364,14 +286,14 @@ TEST_F(RealCopyJobTest, LaterFileOfTheSameNameGetsANameOfItsOwnAndBothAreKept) {
 TEST_F(RealCopyJobTest, ReplacesExistingTarget) {
   WriteFile(dir / "out/a.mp3", std::string(50000, 'o'));
   const std::vector<std::string> sources = {Song("in/a.mp3")};
-  EXPECT_FALSE(RunCopyJob(sources, dir / "out", copier).isError);
+  EXPECT_FALSE(RunCopyJob(sources, dir / "out", writer).isError);
   EXPECT_EQ(ReadFile(dir / "out/a.mp3"), ReadFile(sources[0]));
 }
 
 TEST_F(RealCopyJobTest, KeepsBlanksOfTheOutputPath) {
   std::filesystem::create_directory(dir / "out  ");
   const std::vector<std::string> sources = {Song("in/a.mp3")};
-  EXPECT_FALSE(RunCopyJob(sources, dir / "out  ", copier).isError);
+  EXPECT_FALSE(RunCopyJob(sources, dir / "out  ", writer).isError);
   EXPECT_EQ(ReadFile(dir / "out  /a.mp3"), ReadFile(sources[0]));
 }
 
@@ -380,10 +302,10 @@ TEST_F(RealCopyJobTest, UnusableOutputFolderFailsEveryTargetInOrder) {
   const std::vector<std::string> sources = {Song("in/b.mp3"), Song("in/a.mp3"), Song("in/x/b.mp3")};
   for (const std::string& output : {dir / "missing", dir / "file.txt"}) {
     SCOPED_TRACE(output);
-    EXPECT_EQ(RunCopyJob(sources, output, copier),
-              (CopyEndMessage{true, "Error File(s): \r\n" + output + "/b.mp3\r\n" + output +
-                                        "/a.mp3\r\n" + output + "/b (2).mp3\r\n" + kRenamedNote +
-                                        "\"b.mp3\" as \"b (2).mp3\"\r\n"}));
+    EXPECT_EQ(RunCopyJob(sources, output, writer),
+              (CopyEndMessage{true, "Error File(s): \r\n" + output + "/b.mp3" + kNoFolder + output +
+                                        "/a.mp3" + kNoFolder + output + "/b (2).mp3" + kNoFolder +
+                                        kRenamedNote + "\"b.mp3\" as \"b (2).mp3\"\r\n"}));
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_EQ(ReadFile(dir / "file.txt"), "plain");
@@ -393,8 +315,9 @@ TEST_F(RealCopyJobTest, MissingSourceNamesOnlyItsTarget) {
   const std::vector<std::string> sources = {Song("in/a.mp3"), dir / "in/gone.mp3",
                                             Song("in/c.mp3")};
   std::filesystem::create_directory(dir / "out");
-  EXPECT_EQ(RunCopyJob(sources, dir / "out", copier),
-            (CopyEndMessage{true, "Error File(s): \r\n" + dir / "out/gone.mp3\r\n"}));
+  EXPECT_EQ(RunCopyJob(sources, dir / "out", writer),
+            (CopyEndMessage{true, "Error File(s): \r\n" +
+                                      dir / "out/gone.mp3 (the song is no longer there)\r\n"}));
   EXPECT_EQ(ReadFile(dir / "out/a.mp3"), ReadFile(sources[0]));
   EXPECT_EQ(ReadFile(dir / "out/c.mp3"), ReadFile(sources[2]));
   EXPECT_FALSE(std::filesystem::exists(dir / "out/gone.mp3"));
@@ -402,7 +325,7 @@ TEST_F(RealCopyJobTest, MissingSourceNamesOnlyItsTarget) {
 
 TEST_F(RealCopyJobTest, EmptyListCopiesNothing) {
   std::filesystem::create_directory(dir / "out");
-  EXPECT_EQ(RunCopyJob({}, dir / "out", copier),
+  EXPECT_EQ(RunCopyJob({}, dir / "out", writer),
             (CopyEndMessage{false, "Copy completed. 0 file(s) copied."}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
 }

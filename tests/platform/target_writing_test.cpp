@@ -1,11 +1,13 @@
 #include "platform/target_writing.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +212,60 @@ TEST_F(TargetWritingTest, AWriteProtectedStickSaysSo) {
       WriteTarget(MustOpen(dir / "stick"), "song.mp3", dir / "song.mp3", {}, nullptr);
   EXPECT_EQ(outcome.error, EROFS);
   EXPECT_EQ(outcome.step, WriteStep::Target);
+}
+
+TEST_F(TargetWritingTest, ANewFileIsReadableAsTheUmaskAllows) {
+  const mode_t mask = umask(027);
+  const WriteOutcome outcome = Write("song.mp3", dir / "song.mp3");
+  umask(mask);
+  ASSERT_TRUE(outcome.ok());
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "out/song.mp3").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A FIFO at the target name would keep the copy waiting for a reader for ever.
+TEST_F(TargetWritingTest, AFifoAtTheTargetNameIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo((dir / "out/pipe.mp3").c_str(), 0644), 0);
+  EXPECT_FALSE(Write("pipe.mp3", dir / "song.mp3").ok());
+  EXPECT_TRUE(fs::is_fifo(dir / "out/pipe.mp3"));
+}
+
+TEST_F(TargetWritingTest, ACopyCutShortByTheFileSizeLimitFailsAndGoes) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  // Past the limit a write fails with EFBIG instead of raising SIGXFSZ, like a full drive.
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const WriteOutcome outcome = Write("song.mp3", dir / "song.mp3");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+  EXPECT_EQ(outcome.error, EFBIG);
+  EXPECT_FALSE(Exists(dir / "out/song.mp3"));
+}
+
+// Files of procfs report the size 0 and still have content.
+TEST_F(TargetWritingTest, ASourceReadsPastASizeOfZero) {
+  const std::string source = "/proc/self/status";
+  struct stat info {};
+  if (stat(source.c_str(), &info) != 0 || info.st_size != 0) {
+    GTEST_SKIP() << "needs procfs, whose files report size 0";
+  }
+  EXPECT_TRUE(Write("status", source).ok());
+  EXPECT_EQ(ReadFile(dir / "out/status").rfind("Name:", 0), 0u);
+}
+
+TEST_F(TargetWritingTest, ASourceEndingBeforeItsSizeFails) {
+  const std::string source = "/sys/devices/system/cpu/online";
+  struct stat info {};
+  if (stat(source.c_str(), &info) != 0 ||
+      ReadFile(source).size() >= static_cast<std::size_t>(info.st_size)) {
+    GTEST_SKIP() << "needs a sysfs file whose content is shorter than its size";
+  }
+  EXPECT_FALSE(Write("online", source).ok());
+  EXPECT_FALSE(Exists(dir / "out/online"));
 }
 
 }  // namespace

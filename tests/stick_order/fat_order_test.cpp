@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include "actions/copy_job.h"
+#include "actions/stick_writer.h"
 #include "stick_order/folder_emptying.h"
 #include "stick_order/order_check.h"
-#include "stick_order/read_back.h"
 #include "support/fat_image.h"
 #include "support/temp_dir.h"
 
@@ -52,9 +52,12 @@ class FatOrderTest : public ::testing::Test {
   }
 
   CopyJob Copy(const std::vector<std::string>& sources, CopyNaming naming = {}) {
-    CopyJob job(sources, Music(), kNativePathStyle, naming);
-    for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, copier);
-    const CopyEndMessage end = job.Finish(copier);
+    CopySettings onFat;
+    onFat.naming = naming;
+    onFat.fileSystem = FileSystemKind::Fat32;
+    CopyJob job(sources, Music(), onFat);
+    for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
+    const CopyEndMessage end = job.Finish(writer);
     EXPECT_FALSE(end.isError) << end.text;
     return job;
   }
@@ -69,14 +72,24 @@ class FatOrderTest : public ::testing::Test {
 
   TempDir dir;
   FatImage fat{dir.path()};
-  ReadBackCopier copier;
+  SystemStickWriter writer;
 };
+
+// Empties the folder as Yes to the emptying question does, asking about the files it
+// names.
+void EmptyFolder(const std::string& folder, const Names& expected) {
+  FolderEmptying emptying = FolderEmptying::Prepare(folder, {}, {}, NameRules::Caseless);
+  Names names;
+  for (const FolderItem& item : emptying.Files()) names.push_back(item.name);
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(emptying.Empty().error, std::nullopt);
+}
 
 TEST_F(FatOrderTest, AFreshFolderTakesTheListInOrder) {
   const Names names = {"c.mp3", "A long name of a song that needs five slots.mp3", "b.mp3"};
   const CopyJob job = Copy(Songs(names));
   EXPECT_EQ(DiskOrder(), names);
-  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames()), std::nullopt);
+  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames(), FileSystemKind::Fat32), std::nullopt);
   EXPECT_EQ(ReadFile(Music() + "/" + names[1]), ReadFile(dir / ("in/" + names[1])));
 }
 
@@ -86,21 +99,20 @@ TEST_F(FatOrderTest, AFolderWithSameNamesAndHolesScattersTheListAndTheCheckSaysS
   const CopyJob job = Copy(Songs({"a.mp3", "b.mp3", "c.mp3"}));
   const Names onDisk = DiskOrder();
   EXPECT_EQ(onDisk, (Names{"a.mp3", "b.mp3", "x2.mp3", "c.mp3"}));
-  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames()), OrderFaultText({"x2.mp3", "c.mp3"}));
+  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames(), FileSystemKind::Fat32),
+            OrderFaultText({"x2.mp3", "c.mp3"}));
 }
 
 TEST_F(FatOrderTest, TheSameFolderEmptiedFirstTakesTheListInOrder) {
   Prepare({"x1.mp3", "b.mp3", "x2.mp3", "x3.mp3"}, {"x1.mp3", "x3.mp3"});
   fs::create_directory(Music() + "/Sub");
   WriteFile(Music() + "/Sub/keep.mp3", "kept");
-  const FolderFiles files = FilesInFolder(Music());
-  EXPECT_EQ(files.names, (Names{"b.mp3", "x2.mp3"}));
-  EXPECT_EQ(EmptyFolder(Music(), files), std::nullopt);
+  EmptyFolder(Music(), {"b.mp3", "x2.mp3"});
   // The subfolder took the first hole and stays ahead of the copies, which do not mind it.
   const Names names = {"c.mp3", "a.mp3", "b.mp3"};
   const CopyJob job = Copy(Songs(names));
   EXPECT_EQ(DiskOrder(), (Names{"Sub/", "c.mp3", "a.mp3", "b.mp3"}));
-  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames()), std::nullopt);
+  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames(), FileSystemKind::Fat32), std::nullopt);
   EXPECT_EQ(ReadFile(Music() + "/Sub/keep.mp3"), "kept");
 }
 
@@ -111,12 +123,13 @@ TEST_F(FatOrderTest, ANameLongerThanAHoleGoesPastItAndTheCheckSaysSo) {
   const std::string longName = "A song title far longer than the hole it meets.mp3";
   const CopyJob job = Copy(Songs({longName, "s.mp3"}));
   EXPECT_EQ(DiskOrder(), (Names{"s.mp3", "y.mp3", longName}));
-  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames()), OrderFaultText({"s.mp3", longName}));
+  EXPECT_EQ(StickOrderProblem(Music(), job.CopiedNames(), FileSystemKind::Fat32),
+            OrderFaultText({"s.mp3", longName}));
 
-  EXPECT_EQ(EmptyFolder(Music(), FilesInFolder(Music())), std::nullopt);
+  EmptyFolder(Music(), {"s.mp3", "y.mp3", longName});
   const CopyJob again = Copy(Songs({longName, "s.mp3"}));
   EXPECT_EQ(DiskOrder(), (Names{longName, "s.mp3"}));
-  EXPECT_EQ(StickOrderProblem(Music(), again.CopiedNames()), std::nullopt);
+  EXPECT_EQ(StickOrderProblem(Music(), again.CopiedNames(), FileSystemKind::Fat32), std::nullopt);
 }
 
 TEST_F(FatOrderTest, NumberedNamesAndTimesInTwoSecondSteps) {
@@ -154,7 +167,6 @@ TEST_F(FatOrderTest, ANameDifferingOnlyInCaseIsTheFileReplacedAndKeepsTheOrder) 
       FolderEmptying::Prepare(Music(), sources, {"Song.mp3"}, NameRules::Caseless).Question());
   CopySettings onFat;
   onFat.fileSystem = FileSystemKind::Fat32;
-  SystemStickWriter writer;
   CopyJob copy(sources, Music(), onFat);
   copy.CopyOne(0, writer);
   EXPECT_EQ(copy.Finish(writer).text, "Copy completed. 1 file(s) copied.");

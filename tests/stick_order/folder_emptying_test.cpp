@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "lists/status_line.h"
 #include "support/temp_dir.h"
@@ -12,78 +11,24 @@ namespace tunelot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-bool Exists(const std::string& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
-
-TEST(FolderEmptyingTest, RemovesFilesAndLinksButNoFolderAndNothingOutside) {
+TEST(FolderEmptyingTest, LinksCountAsEntriesNotAsWhatTheyLeadTo) {
   TempDir dir;
   WriteFile(dir / "out/a.mp3", "aaa");
   WriteFile(dir / "out/notes.txt", "nn");
   WriteFile(dir / "out/Sub/inner.mp3", "inner");
   WriteFile(dir / "lib/b.mp3", "keep me");
-  fs::create_directory(dir / "lib/folder");
-  WriteFile(dir / "lib/folder/c.mp3", "keep me too");
   fs::create_symlink(dir / "lib/b.mp3", dir / "out/link.mp3");
-  fs::create_symlink("../lib/folder", dir / "out/folder-link");
   fs::create_symlink(dir / "nowhere", dir / "out/dangling.mp3");
-  fs::create_symlink(dir / "out", dir / "out/self");
-
   const FolderFiles files = FilesInFolder(dir / "out");
-  EXPECT_EQ(files.names.size(), 6u);
-  EXPECT_EQ(files.bytes, 5u);  // links count as entries, not as what they lead to
-  EXPECT_EQ(EmptyFolder(dir / "out", files), std::nullopt);
-
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
-  EXPECT_EQ(ReadFile(dir / "out/Sub/inner.mp3"), "inner");
-  EXPECT_EQ(ReadFile(dir / "lib/b.mp3"), "keep me");
-  EXPECT_EQ(ReadFile(dir / "lib/folder/c.mp3"), "keep me too");
+  EXPECT_EQ(files.names.size(), 4u);
+  EXPECT_EQ(files.bytes, 5u);
 }
 
-TEST(FolderEmptyingTest, ThroughALinkedOutputPathOnlyTheFolderItHoldsIsEmptied) {
-  TempDir dir;
-  WriteFile(dir / "stick/a.mp3", "a");
-  WriteFile(dir / "beside.mp3", "stays");
-  fs::create_symlink(dir / "stick", dir / "stick-link");
-  EXPECT_EQ(EmptyFolder(dir / "stick-link/", FilesInFolder(dir / "stick-link/")), std::nullopt);
-  EXPECT_TRUE(fs::is_empty(dir / "stick"));
-  EXPECT_TRUE(fs::is_symlink(dir / "stick-link"));
-  EXPECT_EQ(ReadFile(dir / "beside.mp3"), "stays");
-}
-
-TEST(FolderEmptyingTest, NamesThatReachOutOrBecameFoldersStay) {
-  TempDir dir;
-  WriteFile(dir / "out/a.mp3", "a");
-  WriteFile(dir / "victim.mp3", "keep");
-  WriteFile(dir / "out/now-folder/x.mp3", "x");
-  const FolderFiles files{{"a.mp3", "../victim.mp3", "now-folder", "..", ".", "gone.mp3"}, 0};
-  const auto error = EmptyFolder(dir / "out", files);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(*error,
-            "These files could not be removed from the output folder:\n../victim.mp3\n"
-            "now-folder\n..\n.\ngone.mp3\n");
-  EXPECT_FALSE(Exists(dir / "out/a.mp3"));
-  EXPECT_EQ(ReadFile(dir / "victim.mp3"), "keep");
-  EXPECT_EQ(ReadFile(dir / "out/now-folder/x.mp3"), "x");
-}
-
-TEST(FolderEmptyingTest, UnwritableFolderKeepsItsFilesAndSaysSo) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may remove files from a read-only folder";
-  TempDir dir;
-  WriteFile(dir / "out/a.mp3", "a");
-  fs::permissions(dir / "out", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_TRUE(EmptyFolder(dir / "out", FilesInFolder(dir / "out")));
-  fs::permissions(dir / "out", fs::perms::owner_all);
-  EXPECT_TRUE(Exists(dir / "out/a.mp3"));
-}
-
-// Copying from a folder into itself: emptying it first must not delete the songs.
-TEST(FolderEmptyingTest, TheCopysOwnSourcesAreNeverAmongTheFilesToRemove) {
+// Copying from a folder into itself: the songs are not counted as files in the way.
+TEST(FolderEmptyingTest, TheCopysOwnSourcesAreNeverAmongTheFilesInTheWay) {
   TempDir dir;
   WriteFile(dir / "music/a.mp3", "a");
   WriteFile(dir / "music/b.mp3", "b");
@@ -95,11 +40,6 @@ TEST(FolderEmptyingTest, TheCopysOwnSourcesAreNeverAmongTheFilesToRemove) {
       FilesInFolder(dir / "music", {dir / "music-link/a.mp3", dir / "music/b.mp3",
                                     dir / "elsewhere/c.mp3", dir / "missing.mp3"});
   EXPECT_EQ(files.names, std::vector<std::string>{"old.mp3"});
-  EXPECT_EQ(EmptyFolder(dir / "music", files), std::nullopt);
-  EXPECT_EQ(ReadFile(dir / "music/a.mp3"), "a");
-  EXPECT_EQ(ReadFile(dir / "music/b.mp3"), "b");
-  EXPECT_EQ(ReadFile(dir / "music/c-too.mp3"), "c");
-  EXPECT_FALSE(Exists(dir / "music/old.mp3"));
 }
 
 TEST(FolderEmptyingTest, MissingFolderHoldsNothingToAskAbout) {

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "lists/status_line.h"
 #include "stick_order/folder_emptying.h"
@@ -66,6 +67,35 @@ TEST_F(HeldEmptyingTest, AsksAboutEveryFileAndRemovesThemOnYes) {
   EXPECT_EQ(result.error, std::nullopt);
   EXPECT_THAT(progress, ElementsAre(1, 2));
   EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+// Only the folder's own files and links go: its subfolders, and whatever a link leads to,
+// stay.
+TEST_F(HeldEmptyingTest, RemovesFilesAndLinksButNoFolderAndNothingOutside) {
+  WriteFile(dir / "out/Sub/inner.mp3", "inner");
+  WriteFile(dir / "lib/b.mp3", "keep me");
+  WriteFile(dir / "lib/folder/c.mp3", "keep me too");
+  fs::create_symlink(dir / "lib/b.mp3", dir / "out/link.mp3");
+  fs::create_symlink("../lib/folder", dir / "out/folder-link");
+  fs::create_symlink(dir / "nowhere", dir / "out/dangling.mp3");
+  fs::create_symlink(dir / "out", dir / "out/self");
+  FolderEmptying emptying = FolderEmptying::Prepare(dir / "out", {}, {}, NameRules::Exact);
+  EXPECT_EQ(emptying.Files().size(), 6u);
+  EXPECT_EQ(emptying.Empty().error, std::nullopt);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadFile(dir / "out/Sub/inner.mp3"), "inner");
+  EXPECT_EQ(ReadFile(dir / "lib/b.mp3"), "keep me");
+  EXPECT_EQ(ReadFile(dir / "lib/folder/c.mp3"), "keep me too");
+}
+
+TEST_F(HeldEmptyingTest, AnUnwritableFolderKeepsItsFilesAndSaysSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may remove files from a read-only folder";
+  FolderEmptying emptying = Prepare(dir / "out");
+  fs::permissions(dir / "out", fs::perms::owner_read | fs::perms::owner_exec);
+  const FolderEmptying::Result result = emptying.Empty();
+  fs::permissions(dir / "out", fs::perms::owner_all);
+  EXPECT_TRUE(result.error);
+  EXPECT_TRUE(Exists(dir / "out/old.mp3"));
 }
 
 // Another program, or another stick mounted at the same place, while the box is open.

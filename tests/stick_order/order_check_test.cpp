@@ -52,8 +52,8 @@ TEST(OrderFaultTextTest, SaysWhatIsWrongAndWhatToDo) {
             std::string::npos);
 }
 
-// A plain folder has no slot order of its own to rely on, so the check is held against
-// the order the system reports.
+// The check is held against the order the system reports, here of a plain folder taken
+// for a FAT one.
 TEST(StickOrderProblemTest, ReadsTheFolderInTheSystemsOrder) {
   TempDir dir;
   for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
@@ -63,16 +63,16 @@ TEST(StickOrderProblemTest, ReadsTheFolderInTheSystemsOrder) {
   ASSERT_TRUE(entries);
   std::vector<std::string> names;
   for (const DiskEntry& entry : *entries) names.push_back(entry.name);
-  EXPECT_EQ(StickOrderProblem(dir / "out", names), std::nullopt);
+  EXPECT_EQ(StickOrderProblem(dir / "out", names, FileSystemKind::Fat32), std::nullopt);
   std::reverse(names.begin(), names.end());
-  const auto problem = StickOrderProblem(dir / "out/", names);
+  const auto problem = StickOrderProblem(dir / "out/", names, FileSystemKind::Fat32);
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, OrderFaultText({names[2], names[0]}));
 }
 
 TEST(StickOrderProblemTest, UnreadableFolderIsSaid) {
   TempDir dir;
-  const auto problem = StickOrderProblem(dir / "missing", {"a.mp3"});
+  const auto problem = StickOrderProblem(dir / "missing", {"a.mp3"}, FileSystemKind::Fat32);
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, "The order on the stick could not be checked: the output folder " +
                           dir / "missing" + " cannot be read (No such file or directory).");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_style.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -22,6 +23,13 @@ VolumeSpace Volume(std::int64_t free, std::uint64_t cluster, FileSystemKind kind
   return volume;
 }
 
+// The files a plain copy of `sources` writes, under their own names.
+std::vector<SizedFile> Planned(const std::vector<std::string>& sources) {
+  std::vector<std::string> names;
+  for (const std::string& source : sources) names.push_back(FileNamePart(source));
+  return PlannedFiles(sources, names, StickContent());
+}
+
 struct Folders {
   TempDir dir;
   std::string source = dir / "music";
@@ -36,18 +44,20 @@ struct Folders {
 TEST(CopyQuestionTest, NothingToAskWhenTheListFits) {
   Folders f;
   const std::vector<std::string> sources = {f.Song("a.mp3", 100), f.Song("b.mp3", 100)};
-  EXPECT_EQ(CopyQuestion(sources, f.output, Volume(4 * 512, 512, FileSystemKind::Fat32), {}),
-            std::nullopt);
+  EXPECT_EQ(
+      CopyQuestion(Planned(sources), f.output, Volume(4 * 512, 512, FileSystemKind::Fat32), {}),
+      std::nullopt);
 }
 
 TEST(CopyQuestionTest, SaysHowMuchDoesNotFitAndFromWhichFileOn) {
   Folders f;
   const std::vector<std::string> sources = {f.Song("a.mp3", 100), f.Song("b.mp3", 100)};
   // Two files of one cluster each and one directory cluster need three clusters.
-  EXPECT_EQ(CopyQuestion(sources, f.output, Volume(2 * 512, 512, FileSystemKind::Fat32), {}),
-            "1 of 2 KB of your list do not fit into the free space of the output "
-            "folder, from file 2 of 2 on (\"" +
-                sources[1] + "\").\n\nCopy anyway?");
+  EXPECT_EQ(
+      CopyQuestion(Planned(sources), f.output, Volume(2 * 512, 512, FileSystemKind::Fat32), {}),
+      "1 of 2 KB of your list do not fit into the free space of the output "
+      "folder, from file 2 of 2 on (\"" +
+          sources[1] + "\").\n\nCopy anyway?");
 }
 
 TEST(CopyQuestionTest, FilesThatTheCopyReplacesGiveTheirSpaceBack) {
@@ -55,15 +65,15 @@ TEST(CopyQuestionTest, FilesThatTheCopyReplacesGiveTheirSpaceBack) {
   const std::vector<std::string> sources = {f.Song("a.mp3", 100), f.Song("b.mp3", 100)};
   WriteFile(f.output + "/b.mp3", std::string(10, 'o'));
   const VolumeSpace volume = Volume(2 * 512, 512, FileSystemKind::Fat32);
-  EXPECT_EQ(ReplacedBytes(sources, f.output, volume), 512u);
-  EXPECT_EQ(CopyQuestion(sources, f.output, volume, {}), std::nullopt);
+  EXPECT_EQ(ReplacedBytes(Planned(sources), f.output, volume), 512u);
+  EXPECT_EQ(CopyQuestion(Planned(sources), f.output, volume, {}), std::nullopt);
 }
 
 TEST(CopyQuestionTest, AnUnqueriedVolumeAsksNothing) {
   Folders f;
-  EXPECT_EQ(
-      CopyQuestion({f.Song("a.mp3", 100)}, f.output, Volume(-1, 1, FileSystemKind::Other), {}),
-      std::nullopt);
+  EXPECT_EQ(CopyQuestion(Planned({f.Song("a.mp3", 100)}), f.output,
+                         Volume(-1, 1, FileSystemKind::Other), {}),
+            std::nullopt);
 }
 
 TEST(CopyQuestionTest, WarnsOfFilesTooLargeForFat) {
@@ -75,11 +85,13 @@ TEST(CopyQuestionTest, WarnsOfFilesTooLargeForFat) {
   const std::vector<std::string> sources = {almost, big};
   const std::int64_t plenty = std::int64_t{1} << 40;
 
-  EXPECT_EQ(CopyQuestion(sources, f.output, Volume(plenty, 32768, FileSystemKind::Fat32), {}),
-            "A file on FAT32 must be smaller than 4 GB, so these files will not be copied: \"" +
-                big + "\".\n\nCopy anyway?");
-  EXPECT_EQ(CopyQuestion(sources, f.output, Volume(plenty, 32768, FileSystemKind::ExFat), {}),
-            std::nullopt);
+  EXPECT_EQ(
+      CopyQuestion(Planned(sources), f.output, Volume(plenty, 32768, FileSystemKind::Fat32), {}),
+      "A file on FAT32 must be smaller than 4 GB, so these files will not be copied: \"" + big +
+          "\".\n\nCopy anyway?");
+  EXPECT_EQ(
+      CopyQuestion(Planned(sources), f.output, Volume(plenty, 32768, FileSystemKind::ExFat), {}),
+      std::nullopt);
 }
 
 TEST(CopyQuestionTest, WarnsWhenTheTopFolderOfFat16RunsOutOfEntries) {
@@ -91,16 +103,16 @@ TEST(CopyQuestionTest, WarnsWhenTheTopFolderOfFat16RunsOutOfEntries) {
   VolumeSpace volume = Volume(1 << 30, 2048, FileSystemKind::Fat16);
   volume.isVolumeRoot = true;
 
-  EXPECT_EQ(CopyQuestion(sources, f.output, volume, {}),
+  EXPECT_EQ(CopyQuestion(Planned(sources), f.output, volume, {}),
             "The output folder is the top folder of a FAT16 volume, which holds 512 entries at "
             "most (a long file name takes several): 500 are taken and the list needs 14 more, so "
             "the last files will not be copied. A subfolder has no such limit.\n\nCopy anyway?");
 
   sources.resize(6);
-  EXPECT_EQ(CopyQuestion(sources, f.output, volume, {}), std::nullopt);
+  EXPECT_EQ(CopyQuestion(Planned(sources), f.output, volume, {}), std::nullopt);
   volume.isVolumeRoot = false;
   sources.resize(7);
-  EXPECT_EQ(CopyQuestion(sources, f.output, volume, {}), std::nullopt);
+  EXPECT_EQ(CopyQuestion(Planned(sources), f.output, volume, {}), std::nullopt);
 }
 
 TEST(CopyQuestionTest, PutsEveryProblemIntoOneQuestion) {
@@ -108,7 +120,7 @@ TEST(CopyQuestionTest, PutsEveryProblemIntoOneQuestion) {
   const std::string big = f.Song("big.mp3", 0);
   std::filesystem::resize_file(big, 5ull << 30);
   const std::optional<std::string> question =
-      CopyQuestion({big}, f.output, Volume(1 << 20, 4096, FileSystemKind::Fat32), {});
+      CopyQuestion(Planned({big}), f.output, Volume(1 << 20, 4096, FileSystemKind::Fat32), {});
   ASSERT_TRUE(question);
   EXPECT_NE(question->find("do not fit"), std::string::npos);
   EXPECT_NE(question->find("smaller than 4 GB"), std::string::npos);
@@ -162,10 +174,10 @@ TEST(CopyQuestionTest, AVolumeWithoutASizeIsNotAskedAboutWhatFits) {
   const std::vector<std::string> sources = {f.Song("a.mp3", 100000)};
   VolumeSpace unknown = Volume(0, 1, FileSystemKind::Other);
   unknown.total = 0;
-  EXPECT_EQ(CopyQuestion(sources, f.output, unknown, {}), std::nullopt);
+  EXPECT_EQ(CopyQuestion(Planned(sources), f.output, unknown, {}), std::nullopt);
   VolumeSpace full = unknown;
   full.total = 1 << 20;
-  EXPECT_TRUE(CopyQuestion(sources, f.output, full, {}));
+  EXPECT_TRUE(CopyQuestion(Planned(sources), f.output, full, {}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-#include "stick_order/read_back.h"
+// The system's stick writer reads every copy back from the device right after its flush.
+#include "actions/stick_writer.h"
 
 #include <cstring>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "stick_order/content_hash.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -28,37 +28,6 @@ std::string PatternBytes(std::size_t size, unsigned seed = 7) {
     byte = static_cast<char>(state >> 16);
   }
   return bytes;
-}
-
-std::uint64_t HashOf(const std::string& bytes) {
-  ContentHash hash;
-  hash.Add(bytes.data(), bytes.size());
-  return hash.Value();
-}
-
-TEST(ContentHashTest, SameBytesInAnyPiecesGiveTheSameValue) {
-  const std::string bytes = PatternBytes(1000);
-  for (const std::size_t piece : {1u, 3u, 31u, 32u, 33u, 64u, 999u}) {
-    SCOPED_TRACE(piece);
-    ContentHash hash;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) {
-      hash.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
-    }
-    EXPECT_EQ(hash.Value(), HashOf(bytes));
-    EXPECT_EQ(hash.Size(), bytes.size());
-  }
-}
-
-TEST(ContentHashTest, AnyChangedOrMissingByteChangesTheValue) {
-  const std::string bytes = PatternBytes(100);
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    std::string changed = bytes;
-    changed[at] = static_cast<char>(changed[at] ^ 1);
-    EXPECT_NE(HashOf(changed), HashOf(bytes)) << at;
-  }
-  EXPECT_NE(HashOf(bytes.substr(0, 99)), HashOf(bytes));
-  EXPECT_NE(HashOf(bytes + '\0'), HashOf(bytes));
-  EXPECT_NE(HashOf(std::string(64, '\0')), HashOf(std::string(32, '\0')));
 }
 
 // The system's device, with a step of the test's own between the flush and the reads.
@@ -81,26 +50,30 @@ class StagedDevice : public ReadBackDevice {
   SystemReadBackDevice system;
 };
 
-class ReadBackCopierTest : public ::testing::Test {
+class StickWriterReadBackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile(dir / "song.mp3", PatternBytes(3 * 1024 * 1024 + 17));
     fs::create_directory(dir / "out");
+    int error = 0;
+    ASSERT_TRUE(writer.Open(dir / "out", error));
   }
   std::string Target() const { return dir / "out/song.mp3"; }
+  bool WriteSong() { return writer.Write(dir / "song.mp3", "song.mp3", StickContent()).ok(); }
 
   TempDir dir;
   StagedDevice device;
+  SystemStickWriter writer{device};
 };
 
-TEST_F(ReadBackCopierTest, AGoodCopyReadsBackAndKeepsItsContent) {
-  ReadBackCopier copier(device);
-  EXPECT_TRUE(copier.CopyAndFlush(dir / "song.mp3", Target()));
+TEST_F(StickWriterReadBackTest, AGoodCopyReadsBackAndKeepsItsContent) {
+  EXPECT_TRUE(WriteSong());
   EXPECT_EQ(device.drops, 1);
+  EXPECT_TRUE(writer.StillAsWritten("song.mp3"));
   EXPECT_EQ(ReadFile(Target()), ReadFile(dir / "song.mp3"));
 }
 
-TEST_F(ReadBackCopierTest, ADeviceThatReturnsOtherBytesFailsTheCopyAndItsTargetGoes) {
+TEST_F(StickWriterReadBackTest, ADeviceThatReturnsOtherBytesFailsTheCopyAndItsTargetGoes) {
   struct Case {
     const char* name;
     std::function<void(char*, std::size_t, std::uint64_t)> lie;
@@ -113,17 +86,16 @@ TEST_F(ReadBackCopierTest, ADeviceThatReturnsOtherBytesFailsTheCopyAndItsTargetG
          if (offset >= 2u << 20) std::memset(buffer, 0, size);
        }},
   };
-  ReadBackCopier copier(device);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device.lie = c.lie;
-    EXPECT_FALSE(copier.CopyAndFlush(dir / "song.mp3", Target()));
+    EXPECT_FALSE(WriteSong());
     EXPECT_FALSE(fs::exists(Target()));
   }
 }
 
 // A stick that faked its size drops what lies past its real end, or returns it shorter.
-TEST_F(ReadBackCopierTest, ACopyChangedOnTheDeviceBetweenFlushAndReadBackFails) {
+TEST_F(StickWriterReadBackTest, ACopyChangedOnTheDeviceBetweenFlushAndReadBackFails) {
   struct Case {
     const char* name;
     std::function<void(int)> change;
@@ -138,7 +110,6 @@ TEST_F(ReadBackCopierTest, ACopyChangedOnTheDeviceBetweenFlushAndReadBackFails) 
          ASSERT_EQ(pwrite(fd, "tail", 4, info.st_size), 4);
        }},
   };
-  ReadBackCopier copier(device);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Through a second opening of the file by its name, as another writer would.
@@ -149,26 +120,27 @@ TEST_F(ReadBackCopierTest, ACopyChangedOnTheDeviceBetweenFlushAndReadBackFails) 
       fsync(other);
       close(other);
     };
-    EXPECT_FALSE(copier.CopyAndFlush(dir / "song.mp3", Target()));
+    EXPECT_FALSE(WriteSong());
     EXPECT_FALSE(fs::exists(Target()));
   }
   EXPECT_EQ(device.drops, 3);
 }
 
-TEST_F(ReadBackCopierTest, AnEmptySourceReadsBackEmpty) {
+TEST_F(StickWriterReadBackTest, AnEmptySourceReadsBackEmpty) {
   WriteFile(dir / "empty.mp3", "");
-  ReadBackCopier copier;
-  EXPECT_TRUE(copier.CopyAndFlush(dir / "empty.mp3", dir / "out/empty.mp3"));
+  EXPECT_TRUE(writer.Write(dir / "empty.mp3", "empty.mp3", StickContent()).ok());
   EXPECT_EQ(ReadFile(dir / "out/empty.mp3"), "");
+  EXPECT_TRUE(writer.StillAsWritten("empty.mp3"));
 }
 
-TEST_F(ReadBackCopierTest, RefusalsOfThePlainCopyStillHold) {
+TEST_F(StickWriterReadBackTest, ItNeverWritesThroughALinkNorOntoTheSource) {
   WriteFile(dir / "elsewhere.mp3", "keep");
   fs::create_symlink(dir / "elsewhere.mp3", Target());
-  ReadBackCopier copier;
-  EXPECT_FALSE(copier.CopyAndFlush(dir / "song.mp3", Target()));
+  EXPECT_FALSE(WriteSong());
   EXPECT_EQ(ReadFile(dir / "elsewhere.mp3"), "keep");
-  EXPECT_FALSE(copier.CopyAndFlush(dir / "song.mp3", dir / "song.mp3"));
+  int error = 0;
+  ASSERT_TRUE(writer.Open(dir.path(), error));
+  EXPECT_FALSE(WriteSong());
   EXPECT_EQ(ReadFile(dir / "song.mp3"), PatternBytes(3 * 1024 * 1024 + 17));
 }
 
