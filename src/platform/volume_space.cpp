@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 namespace tunelot {
@@ -34,11 +37,27 @@ bool NamesNoFolderYet(int error) { return error == ENOENT || error == ENOTDIR; }
 
 constexpr long kFatMagic = 0x4d44;
 constexpr long kExFatMagic = 0x2011BAB0;
+constexpr long kFuseMagic = 0x65735546;
+
+FileSystemKind KindOfFuseMount(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return FileSystemKind::Other;
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    if (const auto type = MountTypeOfLine(line, major(info.st_dev), minor(info.st_dev))) {
+      return KindOfFuseMountType(*type);
+    }
+  }
+  return FileSystemKind::Other;
+}
 
 FileSystemKind KindOf(const std::string& path, const struct statvfs& info) {
   struct statfs kind {};
   if (statfs(path.c_str(), &kind) != 0) return FileSystemKind::Other;
   if (kind.f_type == kExFatMagic) return FileSystemKind::ExFat;
+  // FUSE drivers for FAT and exFAT: the kind is in the mount's type.
+  if (kind.f_type == kFuseMagic) return KindOfFuseMount(path);
   // On FAT the block count is the count of data clusters.
   if (kind.f_type == kFatMagic) return FatKindOfClusterCount(info.f_blocks);
   return FileSystemKind::Other;
@@ -85,6 +104,32 @@ VolumeSpace SystemSpaceQuery::Query(const std::string& outputPath) {
   space.fileSystem = KindOf(*probe, info);
   space.isVolumeRoot = ProbesTheFolderItself(outputPath, *probe) && IsVolumeRoot(*probe);
   return space;
+}
+
+FileSystemKind KindOfFuseMountType(std::string_view type) {
+  const std::size_t dot = type.find('.');
+  if (dot == std::string_view::npos) return FileSystemKind::Other;
+  const std::string_view driver = type.substr(dot + 1);
+  if (driver == "exfat" || driver == "exfat-fuse") return FileSystemKind::ExFat;
+  if (driver == "fusefat" || driver == "vfat" || driver == "msdos" || driver == "fat") {
+    return FileSystemKind::Fat32;
+  }
+  return FileSystemKind::Other;
+}
+
+// mountinfo: "ID PARENT MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE SUPER".
+std::optional<std::string> MountTypeOfLine(std::string_view line, unsigned major, unsigned minor) {
+  std::istringstream fields{std::string(line)};
+  std::string id, parent, device;
+  if (!(fields >> id >> parent >> device)) return std::nullopt;
+  if (device != std::to_string(major) + ":" + std::to_string(minor)) return std::nullopt;
+  std::string field;
+  while (fields >> field) {
+    if (field == "-") break;
+  }
+  std::string type;
+  if (field != "-" || !(fields >> type)) return std::nullopt;
+  return type;
 }
 
 FileSystemKind FatKindOfClusterCount(std::uint64_t clusters) {

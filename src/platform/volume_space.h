@@ -45,6 +45,15 @@ std::optional<std::string> VolumeProbePath(const std::string& outputPath);
 // FAT12, FAT16 or FAT32 by the number of data clusters, the rule that defines the three.
 FileSystemKind FatKindOfClusterCount(std::uint64_t clusters);
 
+// The kind of a FUSE mount by its type in /proc/self/mountinfo ("fuse.fusefat",
+// "fuseblk.exfat"): FAT drivers give FAT32, since a FUSE driver tells no cluster count to
+// tell FAT12 and FAT16 apart and today's sticks are FAT32; exFAT drivers give exFAT.
+FileSystemKind KindOfFuseMountType(std::string_view type);
+
+// The type of the mount of device `major`:`minor` as one line of /proc/self/mountinfo
+// gives it; nullopt when the line is not that mount's.
+std::optional<std::string> MountTypeOfLine(std::string_view line, unsigned major, unsigned minor);
+
 // The bytes of `blocks` blocks of `blockSize` bytes, capped at the largest int64.
 std::int64_t BlocksToBytes(std::uint64_t blocks, std::uint64_t blockSize);
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fat_image.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 
@@ -98,6 +99,36 @@ TEST(SystemSpaceQueryTest, AFailedQueryGivesMinusOneForBoth) {
   const VolumeSpace space = query.Query(dir / std::string(300, 'n'));
   EXPECT_EQ(space.free, -1);
   EXPECT_EQ(space.total, -1);
+}
+
+TEST(FuseMountTest, TheDriverInTheMountsTypeTellsFatAndExFat) {
+  const std::pair<const char*, FileSystemKind> cases[] = {
+      {"fuse.fusefat", FileSystemKind::Fat32},    {"fuseblk.exfat", FileSystemKind::ExFat},
+      {"fuse.exfat-fuse", FileSystemKind::ExFat}, {"fuse.sshfs", FileSystemKind::Other},
+      {"fuseblk", FileSystemKind::Other},         {"fuse.ntfs-3g", FileSystemKind::Other},
+  };
+  for (const auto& [type, kind] : cases) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(KindOfFuseMountType(type), kind);
+  }
+}
+
+TEST(FuseMountTest, TheTypeComesFromTheLineOfTheDevicesMount) {
+  const std::string line =
+      "46 28 0:41 / /media/user/MY\\040STICK rw,nosuid shared:1 master:2 - fuse.fusefat "
+      "/dev/sdb1 rw,user_id=0";
+  EXPECT_EQ(MountTypeOfLine(line, 0, 41), "fuse.fusefat");
+  EXPECT_EQ(MountTypeOfLine(line, 0, 4), std::nullopt);
+  EXPECT_EQ(MountTypeOfLine("46 28 0:41 / /m rw", 0, 41), std::nullopt);
+  EXPECT_EQ(MountTypeOfLine("", 0, 41), std::nullopt);
+}
+
+// FUSE's FAT driver reports neither a FAT file system nor clusters: its mount says it.
+TEST(FuseMountTest, AStickMountedThroughFusesFatDriverIsFat) {
+  testing::TempDir dir;
+  testing::FatImage fat(dir.path());
+  if (!fat.mounted()) GTEST_SKIP() << "no FAT32 image to test on: " << fat.refusal();
+  EXPECT_EQ(SystemSpaceQuery().Query(fat.root()).fileSystem, FileSystemKind::Fat32);
 }
 
 TEST(BlocksToBytesTest, MultipliesAndCapsAtTheLargestInt64) {
