@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,13 @@ class SourceTransform {
   // Rewrites `bytes`, the content of `source` as read or as the previous step left it. A
   // step that does not apply to these bytes leaves them as they are; it throws nothing.
   virtual void Apply(const std::string& source, std::vector<unsigned char>& bytes) const = 0;
+  // The size of what the step makes of `source` when the steps before it made `size` bytes
+  // of it, told without turning the song (from its tags, say), so that the fit of a long
+  // list does not read every song whole; nullopt when the step cannot tell that way.
+  virtual std::optional<std::uint64_t> SizeAfter(const std::string& /*source*/,
+                                                 std::uint64_t /*size*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace tunelot

@@ -57,11 +57,26 @@ std::optional<std::uint64_t> StickContent::SizeOf(const std::string& source) con
       return found->second.bytes;
     }
   }
-  std::vector<unsigned char> bytes;
-  if (!BytesOf(source, bytes).ok()) return std::nullopt;
+  std::optional<std::uint64_t> size =
+      SizeFromSteps(source, static_cast<std::uint64_t>(stamp->size));
+  if (!size) {
+    std::vector<unsigned char> bytes;
+    if (!BytesOf(source, bytes).ok()) return std::nullopt;
+    size = bytes.size();
+  }
   const std::lock_guard lock(knownLock_);
-  known_[source] = {stamp->size, stamp->modified, bytes.size()};
-  return bytes.size();
+  known_[source] = {stamp->size, stamp->modified, *size};
+  return size;
+}
+
+std::optional<std::uint64_t> StickContent::SizeFromSteps(const std::string& source,
+                                                         std::uint64_t size) const {
+  std::optional<std::uint64_t> after = size;
+  for (const auto& step : steps_) {
+    after = step->SizeAfter(source, *after);
+    if (!after) break;
+  }
+  return after;
 }
 
 }  // namespace tunelot

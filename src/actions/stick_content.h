@@ -29,11 +29,14 @@ class StickContent {
   WriteOutcome BytesOf(const std::string& source, std::vector<unsigned char>& bytes) const;
 
   // How many bytes the stick's copy of `source` has; nullopt when the source cannot be
-  // read (its copy then reports why). With steps, the source is read and turned once for
-  // each size and modification time it has, then the answer is kept.
+  // read (its copy then reports why). With steps, told by the steps where each can tell
+  // without turning the song, otherwise the source is read and turned; once for each size
+  // and modification time it has, then the answer is kept.
   std::optional<std::uint64_t> SizeOf(const std::string& source) const;
 
  private:
+  std::optional<std::uint64_t> SizeFromSteps(const std::string& source, std::uint64_t size) const;
+
   struct Known {
     std::int64_t size;
     std::int64_t modified;

@@ -77,6 +77,8 @@ void CarCheckPart::CarPlayerClick() {
   setting_.carSafeCopies = CarSafeCopies1->isChecked();
   ClearMarks();
   SaveSetting();
+  // Car-safe copies take less room on the stick than the songs.
+  if (!context_.outputView->list().Empty()) context_.host.RefreshLabelSize();
 }
 
 // The setting holds for this run even when it cannot be kept for the next.

@@ -22,6 +22,13 @@ class FileListView;
 class SettingsStore;
 struct CopyEndMessage;
 
+// What the parts set up for a copy before the job starts.
+struct CopySetup {
+  CopyNaming naming;
+  // What the stick holds of each song; parts add their steps in the order they were made.
+  std::shared_ptr<StickContent> content = std::make_shared<StickContent>();
+};
+
 // What a part may ask of the window it belongs to.
 class PartHost {
  public:
@@ -36,6 +43,9 @@ class PartHost {
   // Adds paths to the input list as Get files does: no duplicates, in the list's order.
   virtual void AddToInputList(std::vector<std::string> found) = 0;
   virtual bool InputListSorted() const = 0;
+  // What the parts set up for a copy that started now: the names and what the stick holds
+  // of each song, for the fit of the list.
+  virtual CopySetup CopySetupNow() = 0;
   // The input list's word order, to put the songs of a folder in.
   virtual const Collator& WordOrder() const = 0;
   // The output path box has just taken a folder the user chose, from the stick list or
@@ -59,13 +69,6 @@ struct PartContext {
   DirectoryEdit* outputPathBox;
   // The menu the part adds its entries to, after those of the parts made before it.
   QMenu* menu;
-};
-
-// What the parts set up for a copy before the job starts.
-struct CopySetup {
-  CopyNaming naming;
-  // What the stick holds of each song; parts add their steps in the order they were made.
-  std::shared_ptr<StickContent> content = std::make_shared<StickContent>();
 };
 
 // A feature of the main window beyond its own controls and commands. The form makes each

@@ -228,6 +228,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   bool IsBusy() const override { return busy_; }
   bool InputListSorted() const override { return inputSorted_.Holds(inputList_); }
   const Collator& WordOrder() const override { return collator_; }
+  CopySetup CopySetupNow() override;
   void KeepInputSorted(std::size_t countBefore);
   void PlaceMovedIn(std::size_t countBefore);
   void ShowStatusLine(FileListView* list, const LineRefresh& refresh);

@@ -57,9 +57,7 @@ void TFormTunelot::BitBtnCopyClick() {
   for (FormPart* part : parts) {
     if (!part->BeforeCopy(outputPath)) return;
   }
-  CopySetup setup;
-  for (FormPart* part : parts) part->SetUpCopy(setup);
-  std::optional<CopyJob> job = PrepareJob(outputPath, setup);
+  std::optional<CopyJob> job = PrepareJob(outputPath, CopySetupNow());
   if (!job) return;
   CopyEndMessage end = CopyShowingProgress(*job);
   if (closeRequested_) {
@@ -71,6 +69,12 @@ void TFormTunelot::BitBtnCopyClick() {
   ShowCopyEndMessage(end);
   // The order check still reads the stick before it may be removed.
   for (FormPart* part : parts) part->AfterCopy(*job, outputPath, end);
+}
+
+CopySetup TFormTunelot::CopySetupNow() {
+  CopySetup setup;
+  for (FormPart* part : Parts()) part->SetUpCopy(setup);
+  return setup;
 }
 
 std::optional<CopyJob> TFormTunelot::PrepareJob(const std::string& outputPath,

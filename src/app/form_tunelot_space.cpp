@@ -62,7 +62,10 @@ void TFormTunelot::RandomizeSelection1Click() {
   }
   ClockSeededRandom random;
   RandomPicks picks;
-  RunBusy([&] { picks = PlanRandomSelection(inputList_, outputList_, volume, random); });
+  const CopySetup setup = CopySetupNow();
+  RunBusy([&] {
+    picks = PlanRandomSelection(inputList_, outputList_, volume, random, *setup.content);
+  });
   TakeRandomSelection(inputList_, picks);
 }
 

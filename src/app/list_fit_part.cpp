@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "actions/copy_job.h"
-#include "app/stick_order_part.h"
 #include "lists/file_list.h"
 #include "platform/number_format.h"
 #include "sticks/copy_check.h"
@@ -56,15 +55,17 @@ std::string ListFitPart::FitText(const std::string& outputPath, const VolumeSpac
   const FileList& outputList = context_.outputView->list();
   if (outputList.Empty() || volume.free < 0) return {};
   const NumberSeparators separators = UserNumberSeparators();
-  // Under the names a copy gives the songs now, which tell the files it writes over.
+  // Under the names a copy gives the songs now, which tell the files it writes over, and
+  // at the size of what it writes.
+  const CopySetup setup = context_.host.CopySetupNow();
   CopySettings settings;
-  settings.naming = StickOrderPart::LoadNaming(context_.settings);
+  settings.naming = setup.naming;
   settings.fileSystem = volume.fileSystem;
   const std::vector<std::string> sources = PathsOf(outputList);
   const CopyJob job(sources, outputPath, settings);
   std::string fit;
   context_.host.RunBusy([&] {
-    const std::vector<SizedFile> files = PlannedFiles(sources, job.TargetNames(), StickContent());
+    const std::vector<SizedFile> files = PlannedFiles(sources, job.TargetNames(), *setup.content);
     fit = ListFitText(ListFitOfCopy(files, outputPath, volume), separators);
   });
   return ", " + fit;

@@ -57,9 +57,11 @@ StickOrderPart::StickOrderPart(const PartContext& context)
   }
 }
 
+// Numbered copies no longer write over files of the songs' own names.
 void StickOrderPart::NumberTheFileNames1Click() {
   naming_.numberNames = NumberTheFileNames1->isChecked();
   SaveNaming();
+  if (!context_.outputView->list().Empty()) context_.host.RefreshLabelSize();
 }
 
 void StickOrderPart::DateFilesInListOrder1Click() {

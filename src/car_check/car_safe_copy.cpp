@@ -78,12 +78,12 @@ void CarSafeTransform::Apply(const std::string&, std::vector<unsigned char>& byt
   bytes.swap(copy);
 }
 
-std::optional<std::uint64_t> CarSafeSize(const std::string& path, const SongFacts& facts,
-                                         const CarProfile& profile, const SongReader& reader) {
-  FileSongBytes file(path);
-  if (!file.IsOpen()) return std::nullopt;
-  const auto plan = PlanCarSafeCopy(file, facts, profile, reader);
-  return plan ? plan->Size() : file.Size();
+std::optional<std::uint64_t> CarSafeTransform::SizeAfter(const std::string& source,
+                                                         std::uint64_t size) const {
+  FileSongBytes file(source);
+  if (!file.IsOpen() || file.Size() != size) return std::nullopt;
+  const auto plan = PlanCarSafeCopy(file, reader_.Read(source), profile_, reader_);
+  return plan ? plan->Size() : size;
 }
 
 }  // namespace tunelot

@@ -38,15 +38,13 @@ class CarSafeTransform : public SourceTransform {
   CarSafeTransform(CarProfile profile, const SongReader& reader)
       : profile_(profile), reader_(reader) {}
   void Apply(const std::string& source, std::vector<unsigned char>& bytes) const override;
+  // From the source file's tags, which the steps before this one keep as they are.
+  std::optional<std::uint64_t> SizeAfter(const std::string& source,
+                                         std::uint64_t size) const override;
 
  private:
   CarProfile profile_;
   const SongReader& reader_;
 };
-
-// The bytes that the car-safe copy of the file at `path` (with these facts) takes, as the
-// step writes them, from the file's tags alone; nothing where the file cannot be opened.
-std::optional<std::uint64_t> CarSafeSize(const std::string& path, const SongFacts& facts,
-                                         const CarProfile& profile, const SongReader& reader);
 
 }  // namespace tunelot

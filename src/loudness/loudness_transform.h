@@ -16,6 +16,10 @@ class LoudnessTransform : public SourceTransform {
   explicit LoudnessTransform(std::unordered_map<std::string, int> stepsBySource);
 
   void Apply(const std::string& source, std::vector<unsigned char>& bytes) const override;
+  // A gain change rewrites frames in place: the size stays.
+  std::optional<std::uint64_t> SizeAfter(const std::string&, std::uint64_t size) const override {
+    return size;
+  }
 
  private:
   std::unordered_map<std::string, int> stepsBySource_;

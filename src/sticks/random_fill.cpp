@@ -11,22 +11,25 @@
 namespace tunelot {
 namespace {
 
-std::uint64_t SizeOf(const std::string& path) {
-  return static_cast<std::uint64_t>(FileSizeOf(path));
+// What the stick's copy of the file takes; throws FileOpenError when it cannot be read.
+std::uint64_t SizeOf(const std::string& path, const StickContent& content) {
+  const auto size = static_cast<std::uint64_t>(FileSizeOf(path));
+  return content.IsPlainCopy() ? size : content.SizeOf(path).value_or(size);
 }
 
-SpaceTally OutputListTally(const FileList& output, const VolumeSpace& volume) {
+SpaceTally OutputListTally(const FileList& output, const VolumeSpace& volume,
+                           const StickContent& content) {
   SpaceTally tally(volume);
   for (const Entry& entry : output.Entries())
-    tally.Add(FileNamePart(entry.path), SizeOf(entry.path));
+    tally.Add(FileNamePart(entry.path), SizeOf(entry.path, content));
   return tally;
 }
 
 // Draws until every entry was tried or the first drawn file that fits no more. Sizes count
 // as the volume counts them, whole clusters and directory entries, in unsigned sums that
 // stop at the largest count.
-void PickUntilFull(const FileList& input, const VolumeSpace& volume, SpaceTally taken,
-                   RandomSource& random, std::vector<std::size_t>& picks) {
+void PickUntilFull(const FileList& input, const VolumeSpace& volume, const StickContent& content,
+                   SpaceTally taken, RandomSource& random, std::vector<std::size_t>& picks) {
   const std::uint64_t free = AvailableBytes(volume);
   const std::size_t count = input.Count();
   std::unordered_set<std::size_t> tried;
@@ -35,7 +38,7 @@ void PickUntilFull(const FileList& input, const VolumeSpace& volume, SpaceTally 
     if (!tried.insert(index).second) continue;
     const std::string& path = input.At(index).path;
     const std::string name = FileNamePart(path);
-    const std::uint64_t size = SizeOf(path);
+    const std::uint64_t size = SizeOf(path, content);
     // A file that needs the whole free space or more can never fit; others still may.
     if (SpaceTally(volume).NeededWith(name, size) >= free) continue;
     taken.Add(name, size);
@@ -61,11 +64,12 @@ std::optional<std::string> RandomFillRefusal(const VolumeSpace& volume) {
 }
 
 RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,
-                                const VolumeSpace& volume, RandomSource& random) {
-  const SpaceTally alreadyTaken = OutputListTally(output, volume);
+                                const VolumeSpace& volume, RandomSource& random,
+                                const StickContent& content) {
+  const SpaceTally alreadyTaken = OutputListTally(output, volume, content);
   RandomPicks picks;
   try {
-    PickUntilFull(input, volume, alreadyTaken, random, picks.selected);
+    PickUntilFull(input, volume, content, alreadyTaken, random, picks.selected);
   } catch (...) {
     picks.error = std::current_exception();
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/stick_content.h"
 #include "lists/file_list.h"
 #include "lists/random_source.h"
 #include "platform/number_format.h"
@@ -44,11 +45,13 @@ struct RandomPicks {
   std::exception_ptr error;
 };
 
-// The draw for the output path's volume. Throws FileOpenError from a file of the output
+// The draw for the output path's volume, each file counted as the stick holds it
+// (`content`: car-safe copies are smaller). Throws FileOpenError from a file of the output
 // list whose size cannot be read, before anything is drawn; a drawn input entry whose size
 // cannot be read ends the draw with the picks so far.
 RandomPicks PlanRandomSelection(const FileList& input, const FileList& output,
-                                const VolumeSpace& volume, RandomSource& random);
+                                const VolumeSpace& volume, RandomSource& random,
+                                const StickContent& content = StickContent());
 
 // Selects the picked entries and unselects every other, with one change, then throws the
 // error that ended the draw, if any.

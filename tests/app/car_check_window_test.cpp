@@ -2,6 +2,7 @@
 // the output list, the exFAT stick, and the settings kept for the next start.
 #include <QAccessible>
 #include <QActionGroup>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -243,6 +244,36 @@ class CarCheckWindowTest : public QObject {
                                      kStrict48 + "\n" + kStrictCover),
                           "information: Copy completed. 3 file(s) copied."}));
     QCOMPARE(FilesIn(dir / "out"), std::size_t{3});
+  }
+
+  // Car-safe copies leave the cover picture out: the label, the random fill and the question
+  // before the copy count the smaller copy, which fits where the song would not.
+  void TheFitCountsWhatCarSafeCopiesWrite() {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    CarFixture fixture(dir / "settings.ini");
+    fixture.window.space.space = {1'500'000, 2'000'000'000, 1, FileSystemKind::Fat32};
+    fixture.Choose("typical");
+    TFormTunelot& form = *fixture.form;
+    form.SaveTo->setText(QString::fromStdString(dir / "out"));
+    form.inputList().Append(Entry(cover44_));
+    form.RandomizeSelection1->trigger();
+    QCOMPARE(form.inputList().SelectedCount(), std::size_t{0});
+    fixture.SetOutputList({cover44_});
+    form.RefreshLabelSize();
+    QVERIFY2(form.LabelSize->text().contains(", 0 of "), qPrintable(form.LabelSize->text()));
+
+    form.carCheck().CarSafeCopies1->trigger();
+    const QString label = form.LabelSize->text();
+    const QRegularExpression allFits(", ([0-9.,]+) of \\1 \\S+ of your list fits$");
+    QVERIFY2(allFits.match(label).hasMatch(), qPrintable(label));
+    form.outputList().Clear();
+    form.RandomizeSelection1->trigger();
+    QCOMPARE(form.inputList().SelectedCount(), std::size_t{1});
+    fixture.SetOutputList({cover44_});
+    fixture.Copy();
+    QCOMPARE(WithoutOrderNote(fixture.dialogs.Log()),
+             QStringList({"information: Copy completed. 1 file(s) copied."}));
   }
 
   // No question where the car plays every song, where the copy leaves out what it would

@@ -93,7 +93,7 @@ TEST_F(CarSafeCopy, KeepsTheAudioAndLeavesOutWhatPlayersStumbleOn) {
       Bytes bytes = testing::FileBytes(sourcePath);
       transform.Apply(sourcePath, bytes);
       EXPECT_EQ(testing::FileBytes(sourcePath), source.bytes);
-      EXPECT_EQ(CarSafeSize(sourcePath, sourceFacts, profile, reader_), bytes.size());
+      EXPECT_EQ(transform.SizeAfter(sourcePath, source.bytes.size()), bytes.size());
 
       const std::string copyPath = Written("copy.mp3", bytes);
       EXPECT_EQ(testing::DecodeErrors(copyPath), "");
@@ -143,9 +143,11 @@ TEST_F(CarSafeCopy, LeavesWhatIsNotMp3AsItIs) {
     transform.Apply("song.mp3", bytes);
     EXPECT_EQ(bytes, source);
     const std::string path = Written("song.mp3", source);
-    EXPECT_EQ(CarSafeSize(path, reader_.Read(path), typical, reader_), source.size());
+    EXPECT_EQ(transform.SizeAfter(path, source.size()), source.size());
   }
-  EXPECT_FALSE(CarSafeSize(dir_ / "missing.mp3", SongFacts{}, typical, reader_));
+  EXPECT_FALSE(transform.SizeAfter(dir_ / "missing.mp3", 0));
+  // Bytes that an earlier step changed in size are not what the file's tags tell of.
+  EXPECT_FALSE(transform.SizeAfter(Written("song.mp3", aac), aac.size() + 1));
 }
 
 }  // namespace
