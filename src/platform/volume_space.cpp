@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -85,32 +84,6 @@ VolumeSpace SystemSpaceQuery::Query(const std::string& outputPath) {
   space.fileSystem = KindOf(*probe, info);
   space.isVolumeRoot = ProbesTheFolderItself(outputPath, *probe) && IsVolumeRoot(*probe);
   return space;
-}
-
-FileSystemKind FatKindOfClusterCount(std::uint64_t clusters) {
-  if (clusters < 4085) return FileSystemKind::Fat12;
-  if (clusters < 65525) return FileSystemKind::Fat16;
-  return FileSystemKind::Fat32;
-}
-
-std::int64_t BlocksToBytes(std::uint64_t blocks, std::uint64_t blockSize) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  if (blockSize != 0 && blocks > static_cast<std::uint64_t>(kMax) / blockSize) return kMax;
-  return static_cast<std::int64_t>(blocks * blockSize);
-}
-
-std::uint8_t DriveNumber(std::string_view path) {
-  for (char c : path) {
-    if (IsControlOrSpace(c)) continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return static_cast<std::uint8_t>(static_cast<unsigned char>(c) - 64);
-  }
-  return 0;
-}
-
-std::string DriveRoot(std::uint8_t drive) {
-  if (drive == 0) return {};
-  return std::string(1, static_cast<char>(static_cast<std::uint8_t>(drive + 64))) + ":\\";
 }
 
 }  // namespace tunelot

@@ -16,12 +16,18 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
+// Making a symbolic link on Windows takes a privilege that a test cannot count on.
+constexpr char kNoLinksHere[] = "symbolic links need a privilege on Windows";
+
 bool Exists(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
 TEST(FolderEmptyingTest, RemovesFilesAndLinksButNoFolderAndNothingOutside) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksHere;
+#endif
   TempDir dir;
   WriteFile(dir / "out/a.mp3", "aaa");
   WriteFile(dir / "out/notes.txt", "nn");
@@ -46,6 +52,9 @@ TEST(FolderEmptyingTest, RemovesFilesAndLinksButNoFolderAndNothingOutside) {
 }
 
 TEST(FolderEmptyingTest, ThroughALinkedOutputPathOnlyTheFolderItHoldsIsEmptied) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksHere;
+#endif
   TempDir dir;
   WriteFile(dir / "stick/a.mp3", "a");
   WriteFile(dir / "beside.mp3", "stays");
@@ -73,7 +82,11 @@ TEST(FolderEmptyingTest, NamesThatReachOutOrBecameFoldersStay) {
 }
 
 TEST(FolderEmptyingTest, UnwritableFolderKeepsItsFilesAndSaysSo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows folder's read-only mark does not keep its files";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root may remove files from a read-only folder";
+#endif
   TempDir dir;
   WriteFile(dir / "out/a.mp3", "a");
   fs::permissions(dir / "out", fs::perms::owner_read | fs::perms::owner_exec);
@@ -84,12 +97,15 @@ TEST(FolderEmptyingTest, UnwritableFolderKeepsItsFilesAndSaysSo) {
 
 // Copying from a folder into itself: emptying it first must not delete the songs.
 TEST(FolderEmptyingTest, TheCopysOwnSourcesAreNeverAmongTheFilesToRemove) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksHere;
+#endif
   TempDir dir;
   WriteFile(dir / "music/a.mp3", "a");
   WriteFile(dir / "music/b.mp3", "b");
   WriteFile(dir / "music/old.mp3", "old");
   WriteFile(dir / "elsewhere/c.mp3", "c");
-  ASSERT_EQ(link((dir / "elsewhere/c.mp3").c_str(), (dir / "music/c-too.mp3").c_str()), 0);
+  fs::create_hard_link(dir / "elsewhere/c.mp3", dir / "music/c-too.mp3");
   fs::create_symlink(dir / "music", dir / "music-link");
   const FolderFiles files =
       FilesInFolder(dir / "music", {dir / "music-link/a.mp3", dir / "music/b.mp3",

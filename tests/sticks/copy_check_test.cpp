@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_style.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -28,8 +29,8 @@ struct Folders {
   std::string output = dir / "stick";
   Folders() { std::filesystem::create_directories(output); }
   std::string Song(const std::string& name, std::size_t size) const {
-    WriteFile(source + "/" + name, std::string(size, 'x'));
-    return source + "/" + name;
+    WriteFile(source + PathSeparator() + name, std::string(size, 'x'));
+    return source + PathSeparator() + name;
   }
 };
 
