@@ -13,8 +13,9 @@ target_include_directories(tunelot_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tes
 target_link_libraries(tunelot_test_support PUBLIC tunelot_core gtest)
 
 # Test files of the POSIX implementation, and those that need what only POSIX has (FIFOs,
-# sockets, devices, mounts, descriptor limits, folders opened by descriptor) or that make
-# their songs with Debian's lame and sox. The Windows implementation's own tests, and the
+# sockets, devices, mounts, descriptor limits, folders opened by descriptor, symbolic links
+# without a privilege, line breaks in names, a held folder moved away), that are written
+# with POSIX paths, or that make their songs with Debian's lame and sox. The Windows implementation's own tests, and the
 # core's behaviour through it (the copy job through the stick writer among them), are in
 # tests/windows/.
 set(TUNELOT_POSIX_ONLY_TESTS
@@ -25,6 +26,7 @@ set(TUNELOT_POSIX_ONLY_TESTS
   lists/folder_scan_test lists/hostile_tree_test
   actions/hostile_copy_test actions/system_stick_writer_test actions/fake_capacity_test
   actions/fat_stick_copy_test actions/copy_job_test actions/copy_start_test
+  actions/copy_job_writer_test stick_order/held_emptying_test
   sticks/chosen_output_test
   stick_order/fat_order_test stick_order/read_back_test stick_order/block_read_back_test
   stick_order/stick_playlist_lines_test

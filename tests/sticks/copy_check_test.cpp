@@ -133,7 +133,16 @@ TEST(CopyQuestionTest, OnlyFilesOfTheNamesTheCopyReallyWritesGiveTheirSpaceBack)
        FileSystemKind::Fat32,
        4 * 512,
        false},
+#ifdef _WIN32
+      // Windows takes names caselessly on every file system, NTFS too.
+      {"other letter case on NTFS",
+       {"a.mp3", "BIG SONG 02.MP3"},
+       FileSystemKind::Other,
+       4 * 512,
+       false},
+#else
       {"other letter case on Linux", {"a.mp3", "BIG SONG 02.MP3"}, FileSystemKind::Other, 0, true},
+#endif
       {"named twice",
        {"Big song 02.mp3", "Big song 02.mp3"},
        FileSystemKind::Other,

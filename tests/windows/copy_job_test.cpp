@@ -75,12 +75,12 @@ TEST(WindowsCopyJob, FailedTargetsAreListedWithBackslashesAndTheirReasons) {
   WriteFile(dir / "in\\a.mp3", "a");
   ASSERT_TRUE(testing::MakeFolder(dir / "out"));
   SystemStickWriter writer;
-  EXPECT_EQ(RunCopyJob({dir / "in\\gone.mp3", dir / "in\\a.mp3", dir / "in\\gone2.mp3"},
-                       dir / "out", writer),
-            (CopyEndMessage{true, "Error File(s): \r\n" + dir / "out\\gone.mp3" +
-                                      " (the song is no longer there)\r\n" +
-                                      dir / "out\\gone2.mp3" +
-                                      " (the song is no longer there)\r\n"}));
+  EXPECT_EQ(
+      RunCopyJob({dir / "in\\gone.mp3", dir / "in\\a.mp3", dir / "in\\gone2.mp3"}, dir / "out",
+                 writer),
+      (CopyEndMessage{true, "Error File(s): \r\n" + dir / "out\\gone.mp3" +
+                                " (the song is no longer there)\r\n" + dir / "out\\gone2.mp3" +
+                                " (the song is no longer there)\r\n"}));
   EXPECT_EQ(ReadFile(dir / "out\\a.mp3"), "a");
 }
 

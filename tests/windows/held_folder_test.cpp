@@ -109,9 +109,8 @@ TEST_F(HeldFolderTest, RemovesOnlyWhatIsStillTheListedFile) {
 
   for (const FolderItem& item : items) {
     SCOPED_TRACE(item.name);
-    EXPECT_EQ(folder.RemoveIfUnchanged(item, error), item.name == "old.mp3"
-                                                        ? HeldFolder::Removal::Removed
-                                                        : HeldFolder::Removal::Changed);
+    EXPECT_EQ(folder.RemoveIfUnchanged(item, error),
+              item.name == "old.mp3" ? HeldFolder::Removal::Removed : HeldFolder::Removal::Changed);
   }
   EXPECT_EQ(Sorted(testing::ListedNames(dir / "out")),
             (std::vector<std::string>{"now a folder.mp3", "sub"}));
@@ -119,8 +118,8 @@ TEST_F(HeldFolderTest, RemovesOnlyWhatIsStillTheListedFile) {
 
 TEST_F(HeldFolderTest, NamesThatReachPastTheFolderAreRefused) {
   const HeldFolder folder = Hold(dir / "out");
-  for (const std::string name : {"", ".", "..", "..\\in\\song.mp3", "../in/song.mp3",
-                                 "C:song.mp3", "song.mp3:stream"}) {
+  for (const std::string name :
+       {"", ".", "..", "..\\in\\song.mp3", "../in/song.mp3", "C:song.mp3", "song.mp3:stream"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsPlainName(name));
     EXPECT_EQ(folder.Remove(name), ENOENT);
@@ -132,7 +131,8 @@ TEST_F(HeldFolderTest, NamesThatReachPastTheFolderAreRefused) {
 
 TEST_F(HeldFolderTest, WritesTheSourceFlushedWithItsTimesAndOpensItAgain) {
   const HeldFolder folder = Hold(dir / "out");
-  const WriteOutcome outcome = WriteTarget(folder, "\xC3\xA9t\xC3\xA9.mp3", dir / "in\\song.mp3", {}, nullptr);
+  const WriteOutcome outcome =
+      WriteTarget(folder, "\xC3\xA9t\xC3\xA9.mp3", dir / "in\\song.mp3", {}, nullptr);
   ASSERT_TRUE(outcome.ok()) << outcome.error;
   EXPECT_EQ(ReadFile(dir / "out\\\xC3\xA9t\xC3\xA9.mp3"), "the song's bytes");
   EXPECT_EQ(testing::ModifiedTime(dir / "out\\\xC3\xA9t\xC3\xA9.mp3"),
@@ -202,6 +202,10 @@ TEST_F(HeldFolderTest, ALinkAtTheTargetNameIsNeverFollowed) {
   if (!CreateSymbolicLinkW(WidePath(dir / "out\\link.mp3").c_str(),
                            WidePath(dir / "elsewhere.mp3").c_str(), 0)) {
     GTEST_SKIP() << "this system makes no symbolic links for this user";
+  }
+  const DWORD attributes = testing::AttributesOf(dir / "out\\link.mp3");
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    GTEST_SKIP() << "this system's symbolic links are no reparse points (Wine's are the host's)";
   }
   const WriteOutcome outcome = WriteTarget(folder, "link.mp3", dir / "in\\song.mp3", {}, nullptr);
   EXPECT_EQ(outcome.error, ELOOP);

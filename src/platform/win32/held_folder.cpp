@@ -42,10 +42,9 @@ win32::Handle OpenEntry(const HeldFolder& folder, const std::string& name, DWORD
     error = ENOENT;
     return win32::Handle();
   }
-  win32::Handle entry(CreateFileW(folder.EntryPath(name).c_str(), access, kShareAll, nullptr,
-                                  OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
+  win32::Handle entry(
+      CreateFileW(folder.EntryPath(name).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!entry.valid()) {
     error = win32::ErrnoOf(GetLastError());
   } else if (!folder.Holds(entry.get())) {
@@ -150,9 +149,7 @@ bool HeldFolder::Holds(void* handle) const {
          IdentityOfInfo(folderInfo) == identity_;
 }
 
-bool HeldFolder::IsAt(const std::string& path) const {
-  return IdentityOf(path) == identity_;
-}
+bool HeldFolder::IsAt(const std::string& path) const { return IdentityOf(path) == identity_; }
 
 std::optional<std::vector<FolderItem>> HeldFolder::Entries(int& error) const {
   std::vector<FolderItem> entries;

@@ -18,7 +18,9 @@ struct SourceFile {
   win32::Handle handle;
   BY_HANDLE_FILE_INFORMATION info{};
 
-  std::uint64_t Size() const { return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow; }
+  std::uint64_t Size() const {
+    return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  }
 };
 
 WriteOutcome Failed(WriteStep step, int error) {
@@ -37,7 +39,8 @@ WriteOutcome Refused(WriteRefusal refusal) {
 }
 
 bool IsSameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && win32::FileIndex(a) == win32::FileIndex(b);
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         win32::FileIndex(a) == win32::FileIndex(b);
 }
 
 // Shared with every reader and writer, as a player may hold the song open. Opened with
@@ -68,12 +71,17 @@ WriteOutcome OpenSource(const std::string& path, SourceFile& source) {
 // hard links is refused too, since writing it would change the file under its other
 // names. Others may read it meanwhile, which the read-back needs; DELETE lets a failed
 // copy remove exactly the file it wrote.
-WriteOutcome OpenTarget(const HeldFolder& folder, const std::string& name,
-                        const SourceFile& source, win32::Handle& to, bool& created) {
+WriteOutcome OpenTarget(const HeldFolder& folder, const std::string& name, const SourceFile& source,
+                        win32::Handle& to, bool& created) {
   if (!IsPlainName(name)) return Refused(WriteRefusal::BadName);
   const std::optional<std::wstring> wide = win32::Wide(name);
   if (!wide) return Failed(WriteStep::Target, EINVAL);
   const std::wstring path = folder.EntryPath(name);
+  // Looked at before the open as well: not every system opens a link as itself.
+  const DWORD standing = GetFileAttributesW(path.c_str());
+  if (standing != INVALID_FILE_ATTRIBUTES && (standing & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return Failed(WriteStep::Target, ELOOP);
+  }
   to = win32::Handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                  FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -82,14 +90,16 @@ WriteOutcome OpenTarget(const HeldFolder& folder, const std::string& name,
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool isFolder =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    return isFolder ? Refused(WriteRefusal::TargetNotAFile) : Failed(WriteStep::Target, win32::ErrnoOf(error));
+    return isFolder ? Refused(WriteRefusal::TargetNotAFile)
+                    : Failed(WriteStep::Target, win32::ErrnoOf(error));
   }
   created = GetLastError() != ERROR_ALREADY_EXISTS;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(to.get(), &info)) return FailedNow(WriteStep::Target);
   if (!folder.Holds(to.get())) return Failed(WriteStep::Target, ENOENT);
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Failed(WriteStep::Target, ELOOP);
-  if (GetFileType(to.get()) != FILE_TYPE_DISK || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (GetFileType(to.get()) != FILE_TYPE_DISK ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return Refused(WriteRefusal::TargetNotAFile);
   }
   if (IsSameFile(info, source.info)) return Refused(WriteRefusal::TargetIsSource);
@@ -114,9 +124,11 @@ WriteOutcome CopyByReading(HANDLE from, HANDLE to, std::uint64_t& copied, CopyWa
   if (!buffer) return Failed(WriteStep::Content, ENOMEM);
   for (;;) {
     DWORD count = 0;
-    if (!ReadFile(from, buffer.get(), kBufferSize, &count, nullptr)) return FailedNow(WriteStep::Source);
+    if (!ReadFile(from, buffer.get(), kBufferSize, &count, nullptr))
+      return FailedNow(WriteStep::Source);
     if (count == 0) return {};
-    if (const int error = WriteAll(to, buffer.get(), count)) return Failed(WriteStep::Content, error);
+    if (const int error = WriteAll(to, buffer.get(), count))
+      return Failed(WriteStep::Content, error);
     if (watch != nullptr) watch->Wrote(buffer.get(), count);
     copied += count;
   }
@@ -129,7 +141,8 @@ WriteOutcome ReadAll(const SourceFile& source, std::vector<unsigned char>& bytes
     const std::size_t at = bytes.size();
     bytes.resize(at + kBufferSize);
     DWORD count = 0;
-    const bool read = ReadFile(source.handle.get(), bytes.data() + at, kBufferSize, &count, nullptr);
+    const bool read =
+        ReadFile(source.handle.get(), bytes.data() + at, kBufferSize, &count, nullptr);
     bytes.resize(at + count);
     if (!read) return FailedNow(WriteStep::Source);
     if (count == 0) break;
@@ -156,7 +169,8 @@ int CutOldTail(HANDLE to, std::uint64_t size) {
 // leaves the target's handle open.
 bool Confirmed(HANDLE to, CopyWatch& watch) {
   HANDLE copy = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), to, GetCurrentProcess(), &copy, GENERIC_READ, FALSE, 0)) {
+  if (!DuplicateHandle(GetCurrentProcess(), to, GetCurrentProcess(), &copy, GENERIC_READ, FALSE,
+                       0)) {
     return false;
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_RDONLY | _O_BINARY);
@@ -173,7 +187,8 @@ bool Confirmed(HANDLE to, CopyWatch& watch) {
 WriteOutcome FinishTarget(win32::Handle& to, std::uint64_t size, const SourceFile& source,
                           CopyWatch* watch) {
   if (const int error = CutOldTail(to.get(), size)) return Failed(WriteStep::Content, error);
-  if (!SetFileTime(to.get(), nullptr, &source.info.ftLastAccessTime, &source.info.ftLastWriteTime)) {
+  if (!SetFileTime(to.get(), nullptr, &source.info.ftLastAccessTime,
+                   &source.info.ftLastWriteTime)) {
     return FailedNow(WriteStep::Content);
   }
   if (!FlushFileBuffers(to.get())) return FailedNow(WriteStep::Flush);
@@ -193,7 +208,8 @@ WriteOutcome WriteOpenedTarget(const SourceFile& source, win32::Handle& to,
   if (bytes != nullptr) {
     size = bytes->size();
     const auto* data = reinterpret_cast<const char*>(bytes->data());
-    if (const int error = WriteAll(to.get(), data, bytes->size())) return Failed(WriteStep::Content, error);
+    if (const int error = WriteAll(to.get(), data, bytes->size()))
+      return Failed(WriteStep::Content, error);
     if (watch != nullptr && !bytes->empty()) watch->Wrote(data, bytes->size());
   } else {
     WriteOutcome copied = CopyByReading(source.handle.get(), to.get(), size, watch);
@@ -241,7 +257,8 @@ WriteOutcome WriteTarget(const HeldFolder& folder, const std::string& name,
     // A refused entry stands as it was, unless the program itself just made it.
     if (to.valid() && created) RemoveWritten(to);
     target.folderFull = target.error == ENOSPC && HadRoomForTheFile(folder, from);
-    target.nameRefused = target.step == WriteStep::Target && WasNameRefused(folder, name, target.error);
+    target.nameRefused =
+        target.step == WriteStep::Target && WasNameRefused(folder, name, target.error);
     return target;
   }
   WriteOutcome outcome = WriteOpenedTarget(from, to, step ? &bytes : nullptr, watch);
