@@ -33,9 +33,17 @@ TEST_PACKAGES += xvfb xauth at-spi2-core
 # The song tests make MP3s from tones and noise (sox, lame) and check that copies decode (mpg123).
 TEST_PACKAGES += lame sox mpg123
 
+# The Qt-free core cross built for 32-bit Windows, and its tests under Wine (README, "Windows"):
+# MinGW-w64 for 32-bit Windows (GoogleTest is built from its sources with it), and Wine with
+# its 32-bit part, which an amd64 machine takes from the i386 architecture.
+BUILD_WINDOWS ?= build-windows
+WINDOWS_PACKAGES  = cmake ninja-build googletest g++-mingw-w64-i686
+WINDOWS_PACKAGES += wine wine32
+
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
 .PHONY: run test fuzz bench deps-run deps-test build-run build-test
+.PHONY: test-windows deps-windows build-windows
 
 run: build-run
 	./$(BUILD_RUN)/tunelot
@@ -58,6 +66,21 @@ deps-run:
 deps-test:
 	@./tools/install-packages $(TEST_PACKAGES)
 	@locale -a 2>/dev/null | grep -qix 'en_US.utf8' || $(SUDO) localedef -i en_US -f UTF-8 en_US.UTF-8
+
+# Ends with the skipped tests and their reasons, then ctest's summary line.
+test-windows: build-windows
+	./tools/run-windows-tests $(BUILD_WINDOWS) $(JOBS)
+
+build-windows: deps-windows
+	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+	cmake --build $(BUILD_WINDOWS) -j$(JOBS)
+
+# wine32 is an i386 package: an amd64 machine needs that architecture enabled first.
+deps-windows:
+	@[ "$$(dpkg --print-architecture)" != amd64 ] || dpkg --print-foreign-architectures | \
+	  grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+	@./tools/install-packages $(WINDOWS_PACKAGES)
 
 # Not part of the test run: each fuzz target for FUZZ_SECONDS (default 60) seconds.
 FUZZ_SECONDS ?= 60

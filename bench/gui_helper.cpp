@@ -216,7 +216,10 @@ const std::map<std::string, Operation>& Operations() {
           tunelot::WriteM3u8Playlist(tunelot::PathsOf(form.inputList()), PlaylistBeside(form));
           form.inputList().Clear();
         },
-        [](TFormTunelot& form) { form.playlistsAndDrops().OpenPlaylist(PlaylistBeside(form)); }}},
+        [](TFormTunelot& form) {
+          form.playlistsAndDrops().OpenPlaylist(PlaylistBeside(form),
+                                                tunelot::PlaylistFormat::M3u8);
+        }}},
       {"open_list",
        {[](TFormTunelot& form) {
           tunelot::WriteListFile(form.inputList(), ListFileBeside(form));

@@ -124,10 +124,4 @@ int Collator::Compare(const CollationText& a, const CollationText& b) const {
                       static_cast<int32_t>(unitsB.size()));
 }
 
-bool CollatesBefore(std::string_view keyA, std::string_view textA, std::string_view keyB,
-                    std::string_view textB) {
-  const int compared = keyA.compare(keyB);
-  return compared != 0 ? compared < 0 : textA < textB;
-}
-
 }  // namespace tunelot

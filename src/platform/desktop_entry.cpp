@@ -92,6 +92,7 @@ class ExecSplitter {
         Finish();
         arguments_.push_back("--icon");
         Add(app_.icon);
+        tokenHasCode_ = true;
         break;
       case 'c':
         Add(app_.name);

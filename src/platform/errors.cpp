@@ -1,7 +1,5 @@
 #include "platform/errors.h"
 
-#include <cstring>
-#include <filesystem>
 #include <system_error>
 
 namespace tunelot {
@@ -13,13 +11,6 @@ std::string SystemErrorText(int code) {
     text.pop_back();
   }
   return text;
-}
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  return absolute.lexically_normal().string();
 }
 
 }  // namespace tunelot

@@ -1,7 +1,22 @@
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
+
+#ifdef _WIN32
+// Error numbers the C library of Windows lacks. The platform layer never gives them there;
+// they only let the program name the reasons of other systems in one place.
+#ifndef ESHUTDOWN
+#define ESHUTDOWN 2001
+#endif
+#ifndef ENOMEDIUM
+#define ENOMEDIUM 2002
+#endif
+#ifndef EDQUOT
+#define EDQUOT 2003
+#endif
+#endif
 
 namespace tunelot {
 

@@ -14,9 +14,9 @@ namespace tunelot {
 std::int64_t FileSizeOf(const std::string& path);
 
 // Reads the sizes of many files as FileSizeOf does, with the same results and errors, and
-// opens each file once. It keeps the folder of the last file open, so that the next file
-// of the same folder, as a sorted list gives them, is opened by its name alone: the system
-// then walks one name instead of the whole path.
+// opens each file once. On POSIX it keeps the folder of the last file open, so that the
+// next file of the same folder, as a sorted list gives them, is opened by its name alone:
+// the system then walks one name instead of the whole path. Win32 opens by whole paths only.
 class FileSizeReader {
  public:
   FileSizeReader() = default;
@@ -26,11 +26,13 @@ class FileSizeReader {
 
   std::int64_t SizeOf(const std::string& path);
 
+#ifndef _WIN32
  private:
   bool EnterFolder(std::string_view folder);
 
   std::string folder_;
   int folderFd_ = -1;
+#endif
 };
 
 }  // namespace tunelot

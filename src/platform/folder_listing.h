@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tunelot {
@@ -22,8 +23,9 @@ struct FolderId {
   auto operator<=>(const FolderId&) const = default;
 };
 
-// An opened folder. Folders below it open relative to it, so a tree still lists when its
-// paths grow past the system's path length limit.
+// An opened folder. Folders below it open relative to it (on Windows by the long form of
+// its absolute path), so a tree still lists when its paths grow past the system's path
+// length limit.
 class OpenFolder {
  public:
   // Empty when `path` names no folder that can be opened for reading.
@@ -54,10 +56,18 @@ class OpenFolder {
   std::vector<FolderEntry> ReadEntries() const;
 
  private:
+#ifdef _WIN32
+  // Win32 opens by whole paths: the folder is kept as its absolute path in the long form.
+  OpenFolder(std::wstring path, FolderId id) : path_(std::move(path)), id_(id) {}
+  static std::optional<OpenFolder> FromPath(std::wstring path);
+
+  std::wstring path_;
+#else
   OpenFolder(int descriptor, FolderId id) : descriptor_(descriptor), id_(id) {}
   static std::optional<OpenFolder> FromDescriptor(int descriptor);
 
   int descriptor_ = -1;
+#endif
   FolderId id_;
 };
 

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_identity.h"
 
 namespace tunelot {
 
-// A file opened for reading, closed with the object.
+// A file opened for reading, closed with the object. On Windows the descriptor is a C
+// runtime one over the file's handle.
 class OpenedFile {
  public:
   explicit OpenedFile(int fd) : fd_(fd) {}
@@ -41,7 +43,10 @@ struct FolderItem {
 // A folder held open by its handle, for a copy job or an emptying: every step acts on the
 // folder first found and on names inside it, whatever its path leads to meanwhile (another
 // stick mounted at the same place, a link put there, the stick unmounted lazily). Used by
-// one thread at a time.
+// one thread at a time. On Windows, which has no call that opens a name inside an open
+// folder, the folder is held open without sharing its deletion, so it can be neither moved
+// nor removed meanwhile, and each entry is opened by the folder's path and checked to lie
+// on the held folder's volume while the path still leads to the held folder.
 class HeldFolder {
  public:
   enum class FinalLink { Follow, Refuse };
@@ -57,7 +62,14 @@ class HeldFolder {
   ~HeldFolder();
 
   const FileIdentity& Identity() const { return identity_; }
+#ifdef _WIN32
+  // The full path of the entry `name`, as the wide API takes it.
+  std::wstring EntryPath(const std::string& name) const;
+  // Whether the open entry `handle` lies in the held folder (see above).
+  bool Holds(void* handle) const;
+#else
   int Descriptor() const { return fd_; }
+#endif
 
   // Whether `path` leads to this folder now, following links.
   bool IsAt(const std::string& path) const;
@@ -91,14 +103,23 @@ class HeldFolder {
   std::optional<std::uint64_t> FreeBytes() const;
 
  private:
+#ifdef _WIN32
+  HeldFolder(void* handle, std::wstring path, FileIdentity identity)
+      : handle_(handle), path_(std::move(path)), identity_(identity) {}
+
+  void* handle_ = nullptr;  // a HANDLE, nullptr once moved from
+  std::wstring path_;       // absolute, with the "\\?\" prefix
+#else
   HeldFolder(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
 
   int fd_ = -1;
+#endif
   FileIdentity identity_;
 };
 
 // Whether `name` names an entry inside a folder: not empty, not "." or "..", without a
-// separator or a NUL, which would reach past it.
+// separator or a NUL, which would reach past it (on Windows neither "\\" nor a drive or
+// stream colon either).
 bool IsPlainName(const std::string& name);
 
 }  // namespace tunelot

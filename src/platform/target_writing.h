@@ -50,8 +50,9 @@ class CopyWatch {
  public:
   virtual ~CopyWatch() = default;
   virtual void Wrote(const char* data, std::size_t size) = 0;
-  // Called after the target's flush with a descriptor open for reading; false fails the
-  // copy, which then removes the target.
+  // Called after the target's flush with a descriptor open for reading (on Windows a C
+  // runtime one, on a second handle of the target); false fails the copy, which then removes
+  // the target.
   virtual bool Confirm(int targetFd) = 0;
 };
 

@@ -110,11 +110,6 @@ std::optional<std::string> VersionFromElf(ElfReader& file) {
 
 }  // namespace
 
-std::string FormatFileVersion(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS) {
-  return std::to_string(fileVersionMS >> 16) + "." + std::to_string(fileVersionMS & 0xFFFFu) + "." +
-         std::to_string(fileVersionLS >> 16) + "." + std::to_string(fileVersionLS & 0xFFFFu);
-}
-
 std::string ReadVersionString(const std::string& path) {
   try {
     ElfReader file(path);

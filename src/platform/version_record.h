@@ -5,7 +5,10 @@
 
 namespace tunelot {
 
-// The name of the program file's section that holds its version record.
+// On POSIX the version record is a section of the program file (ELF) of its own; on Windows
+// it is the fixed file information of the program file's version resource.
+
+// The name of the ELF program file's section that holds its version record.
 #define TUNELOT_VERSION_SECTION ".tunelot_version"
 
 inline constexpr std::uint32_t kVersionRecordSignature = 0xFEEF04BDu;

@@ -27,8 +27,14 @@ std::string NumberedVariant(const std::string& listed, std::size_t number) {
 
 }  // namespace
 
+// Every file system Windows writes to (NTFS too) takes names that differ only in case as one.
 NameRules NameRulesOf(FileSystemKind kind) {
+#ifdef _WIN32
+  static_cast<void>(kind);
+  return NameRules::Caseless;
+#else
   return PlaysInWritingOrder(kind) ? NameRules::Caseless : NameRules::Exact;
+#endif
 }
 
 bool PlaysInWritingOrder(FileSystemKind kind) { return kind != FileSystemKind::Other; }

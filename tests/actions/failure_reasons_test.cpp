@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
+
 namespace tunelot {
 namespace {
 

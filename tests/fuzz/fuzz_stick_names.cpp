@@ -3,6 +3,7 @@
 // rules, the order check against the folder's entries, the emptying question and the
 // playlist's lines. The distinct names never meet under the rules, every playlist line is
 // one line, and the texts name what they were given.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -62,11 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> listed = Names(input);
   CheckDistinctNames(listed, rules);
   if (const auto fault = FindOrderFault(onDisk, listed, rules)) {
-    Require(!fault->expected.empty(), "a fault names the song out of place");
+    Require(std::find(listed.begin(), listed.end(), fault->expected) != listed.end(),
+            "a fault names a song of the list");
     OrderFaultText(*fault);
   }
-  const std::string question = EmptyingQuestion(
-      FolderFiles{onDisk, input.ConsumeIntegral<std::uint32_t>()}, listed.size());
+  const std::string question =
+      EmptyingQuestion(FolderFiles{onDisk, input.ConsumeIntegral<std::uint32_t>()}, listed.size());
   Require(!question.empty(), "the question says something");
   CheckPlaylistLines(listed,
                      input.ConsumeBool() ? StickPlaylistStyle::CarM3u : StickPlaylistStyle::M3u8);

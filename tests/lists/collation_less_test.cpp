@@ -8,6 +8,7 @@
 #include "lists/list_order.h"
 #include "lists/moving.h"
 #include "support/list_builders.h"
+#include "support/system_texts.h"
 
 namespace tunelot {
 namespace {
@@ -42,6 +43,9 @@ TEST(CollationLess, PlacesReturningEntriesAsTheSortWould) {
 
 // Letters before case, and texts with equal keys by their bytes, as the word sort orders.
 TEST(CollationLess, ComparesPathsAsTheWordSort) {
+#ifdef _WIN32
+  GTEST_SKIP() << testing::kSystemWordSortTies;
+#endif
   const Collator collator("C");
   const struct {
     const char* before;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/list_builders.h"
+#include "support/system_texts.h"
 
 namespace tunelot {
 namespace {
@@ -87,6 +88,9 @@ const Paths kRootOrder = {"a b.mp3",
                           "Zebra.mp3"};
 
 TEST(SortByCollation, WordSortInEveryLocaleWithTheLanguagesRulesForLetters) {
+#ifdef _WIN32
+  GTEST_SKIP() << testing::kSystemWordSortTies;
+#endif
   // Swedish sorts Å as a letter of its own after Z; English and the locales without
   // rules of their own take the root order, never byte order.
   Paths swedish = kRootOrder;
@@ -120,6 +124,9 @@ TEST(SortByCollation, CaseDecidesOnlyBetweenOtherwiseEqualPaths) {
 // Bytes that are no UTF-8 read as Latin-1 letters; paths that collate equal, such as
 // two spellings of "café", go by their bytes, so the order is the same from any start.
 TEST(SortByCollation, BytesThatAreNoUtf8SortAsLatin1LettersAndTiesByBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << testing::kSystemWordSortTies;
+#endif
   // A lone lead byte is Latin-1 "Ã" (among the a's), \xFF is "ÿ" (among the y's); "é" is
   // spelt decomposed, in UTF-8 and in Latin-1; \x01 is a control code, which the
   // collation ignores.
@@ -144,6 +151,7 @@ TEST(SortByCollation, EqualPathsKeepTheirOrderAndFlagsTravel) {
   EXPECT_TRUE(list.At(2).selected);
 }
 
+#ifndef _WIN32
 // Sets environment variables for a test's lifetime.
 class Environment {
  public:
@@ -171,8 +179,13 @@ class Environment {
  private:
   std::map<std::string, std::optional<std::string>> saved_;
 };
+#endif
 
 TEST(Collator, TakesTheUsersLocaleFromLcAllThenLcCollateThenLang) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes the user's locale from the regional settings, not the "
+                  "environment";
+#else
   const Paths names = {"\xC3\x85sa", "Zebra", "apple"};
   const Paths root = {"apple", "\xC3\x85sa", "Zebra"};
   const Paths swedish = {"apple", "Zebra", "\xC3\x85sa"};
@@ -197,9 +210,13 @@ TEST(Collator, TakesTheUsersLocaleFromLcAllThenLcCollateThenLang) {
     environment.Set("LANG", c.lang);
     EXPECT_EQ(SortedBy(Collator(), names), c.expected);
   }
+#endif
 }
 
 TEST(Collator, EqualKeysGoByTheTextsBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << testing::kSystemWordSortTies;
+#endif
   const Collator collator("en_US.UTF-8");
   const std::string its = collator.Key("its");
   EXPECT_EQ(collator.Key("it's"), its);

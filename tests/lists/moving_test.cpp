@@ -59,6 +59,15 @@ TEST(MoveSelected, MovesSelectedEntriesAndSelectsTheEntryAtTheLastIndex) {
        {"A", "/m/song.mp3", "C"},
        {1},
        {" /m/song.mp3\t"}},
+#ifdef _WIN32
+      {"held in other case only is the same file under Windows rules and stays",
+       {"A", "/m/song.mp3", "C"},
+       {1},
+       {"/M/SONG.MP3"},
+       {"A", "/m/song.mp3", "C"},
+       {1},
+       {"/M/SONG.MP3"}},
+#else
       {"held in other case only is another file and moves",
        {"A", "/m/song.mp3", "C"},
        {1},
@@ -66,6 +75,7 @@ TEST(MoveSelected, MovesSelectedEntriesAndSelectsTheEntryAtTheLastIndex) {
        {"A", "C"},
        {1},
        {"/M/SONG.MP3", "/m/song.mp3"}},
+#endif
       {"held with blanks stays, others move",
        {"A", "B", "C"},
        {0, 1},

@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/slices.h"
+#include "support/system_texts.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -62,8 +63,8 @@ TEST(ReadSizes, ReportsTheFirstFailureInListOrderForAnySlicing) {
         EXPECT_FALSE(reading.error);
         continue;
       }
-      EXPECT_EQ(ErrorText(reading.error),
-                "Cannot open file \"" + files.paths[c.first] + "\". No such file or directory");
+      EXPECT_EQ(ErrorText(reading.error), "Cannot open file \"" + files.paths[c.first] + "\". " +
+                                              testing::MissingFileReason());
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 
 #include "support/list_builders.h"
+#include "support/system_texts.h"
 
 namespace tunelot {
 namespace {
@@ -81,7 +82,7 @@ TEST(StatusLineText, FailsOnAFileThatIsGone) {
     FAIL() << "no error";
   } catch (const FileOpenError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Cannot open file \"" + dir.path() + "/b.mp3\". No such file or directory");
+              "Cannot open file \"" + dir / "b.mp3" + "\". " + testing::MissingFileReason());
   }
 }
 
@@ -115,13 +116,13 @@ TEST(StatusLineTexts, GiveEachListsLineOrItsFirstFailure) {
   const auto [kept, failed] = StatusLineTexts({first, ListRole::Output}, {second, ListRole::Input});
   EXPECT_EQ(kept.text, StatusLineText(first, ListRole::Output));
   EXPECT_EQ(ErrorText(failed.error),
-            "Cannot open file \"" + dir.path() + "/d.mp3\". No such file or directory");
+            "Cannot open file \"" + dir / "d.mp3" + "\". " + testing::MissingFileReason());
 
   std::filesystem::remove(dir / "b.mp3");
   const auto [firstFailed, unread] =
       StatusLineTexts({first, ListRole::Output}, {second, ListRole::Input});
   EXPECT_EQ(ErrorText(firstFailed.error),
-            "Cannot open file \"" + dir.path() + "/b.mp3\". No such file or directory");
+            "Cannot open file \"" + dir / "b.mp3" + "\". " + testing::MissingFileReason());
   EXPECT_TRUE(unread.error);
 
   const auto [empty, alsoEmpty] =
@@ -149,8 +150,8 @@ TEST(StatusLineText, LongListsAddUpAndFailAtTheirFirstGoneFile) {
     StatusLineText(list, ListRole::Input);
     FAIL() << "no error";
   } catch (const FileOpenError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot open file \"" + paths[kSliceItems - 3] + "\". No such file or directory");
+    EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + paths[kSliceItems - 3] + "\". " +
+                                             testing::MissingFileReason());
   }
 }
 

@@ -98,6 +98,8 @@ TEST(DesktopEntryTest, ExecBecomesArgumentsForTheFile) {
       {"sh -c \"player \"%f", {}},
       {"sh -c %f\"; true\"", {}},
       {"player \"--name=\"%c %f", {}},
+      // The icon's code, glued to quoted text after it, is a code beside quotes too.
+      {"sh -c %i\"; true\" %f", {}},
       {"run \"100%%\" %f", {"run", "100%", path}},
   };
   for (const Case& c : cases) {

@@ -3,11 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "platform/path_style.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
+
+#ifdef VERSION_FIXTURE_NAME
+// The build's paths mean nothing where Windows programs run: the fixture lies beside the
+// test program.
+const std::string kFixturePath = FolderPart(RunningProgramPath()) + VERSION_FIXTURE_NAME;
+#else
+const std::string kFixturePath = VERSION_FIXTURE_PATH;
+#endif
 
 TEST(FormatFileVersion, WritesFourDecimalNumbersWithoutLeadingZeros) {
   struct Case {
@@ -26,7 +37,7 @@ TEST(FormatFileVersion, WritesFourDecimalNumbersWithoutLeadingZeros) {
 }
 
 TEST(ReadVersionString, ReadsTheRecordOfAProgramFile) {
-  EXPECT_EQ(ReadVersionString(VERSION_FIXTURE_PATH), "1.10.0.300");
+  EXPECT_EQ(ReadVersionString(kFixturePath), "1.10.0.300");
 }
 
 #ifdef TUNELOT_PROGRAM_PATH
@@ -42,10 +53,17 @@ TEST(ReadVersionString, GivesEmptyForFilesWithoutARecord) {
                                                   "ELF\x02\x01\x01 garbage that ends early",
                                                   32));
   testing::WriteFile(dir / "text", "not a program at all");
-  const std::string fixture = testing::ReadFile(VERSION_FIXTURE_PATH);
+  const std::string fixture = testing::ReadFile(kFixturePath);
+  testing::WriteFile(dir / "headers", fixture.substr(0, 512));
+  std::vector<std::string> names = {"empty", "garbage", "text", "headers", "missing"};
+#ifndef _WIN32
+  // An ELF file keeps its section table at the end; a Windows program file keeps its version
+  // resource ahead of the debugging sections, so half of it may still hold a whole record.
   testing::WriteFile(dir / "truncated", fixture.substr(0, fixture.size() / 2));
+  names.push_back("truncated");
+#endif
 
-  for (const char* name : {"empty", "garbage", "text", "truncated", "missing"}) {
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadVersionString(dir / name), "");
   }
@@ -58,7 +76,7 @@ TEST(ReadVersionString, GivesEmptyForAProgramWithoutTheSection) {
 }
 
 TEST(ReadVersionString, SurvivesEveryCorruptedByteOfTheSectionTable) {
-  const std::string fixture = testing::ReadFile(VERSION_FIXTURE_PATH);
+  const std::string fixture = testing::ReadFile(kFixturePath);
   testing::TempDir dir;
   // Flip bytes across the ELF header, where offsets and counts live.
   for (std::size_t at = 0; at < 64; ++at) {

@@ -14,7 +14,13 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::WriteFile;
 
+// Making a symbolic link on Windows takes a privilege that a test cannot count on.
+constexpr char kNoLinksHere[] = "symbolic links need a privilege on Windows";
+
 TEST(FolderEmptyingTest, LinksCountAsEntriesNotAsWhatTheyLeadTo) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksHere;
+#endif
   TempDir dir;
   WriteFile(dir / "out/a.mp3", "aaa");
   WriteFile(dir / "out/notes.txt", "nn");
@@ -29,12 +35,15 @@ TEST(FolderEmptyingTest, LinksCountAsEntriesNotAsWhatTheyLeadTo) {
 
 // Copying from a folder into itself: the songs are not counted as files in the way.
 TEST(FolderEmptyingTest, TheCopysOwnSourcesAreNeverAmongTheFilesInTheWay) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksHere;
+#endif
   TempDir dir;
   WriteFile(dir / "music/a.mp3", "a");
   WriteFile(dir / "music/b.mp3", "b");
   WriteFile(dir / "music/old.mp3", "old");
   WriteFile(dir / "elsewhere/c.mp3", "c");
-  ASSERT_EQ(link((dir / "elsewhere/c.mp3").c_str(), (dir / "music/c-too.mp3").c_str()), 0);
+  fs::create_hard_link(dir / "elsewhere/c.mp3", dir / "music/c-too.mp3");
   fs::create_symlink(dir / "music", dir / "music-link");
   const FolderFiles files =
       FilesInFolder(dir / "music", {dir / "music-link/a.mp3", dir / "music/b.mp3",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/folder_entries.h"
+#include "support/system_texts.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -75,7 +76,8 @@ TEST(StickOrderProblemTest, UnreadableFolderIsSaid) {
   const auto problem = StickOrderProblem(dir / "missing", {"a.mp3"}, FileSystemKind::Fat32);
   ASSERT_TRUE(problem);
   EXPECT_EQ(*problem, "The order on the stick could not be checked: the output folder " +
-                          dir / "missing" + " cannot be read (No such file or directory).");
+                          dir / "missing" + " cannot be read (" + testing::MissingFileReason() +
+                          ").");
 }
 
 TEST(OrderKeptTextTest, GivesTheCount) {

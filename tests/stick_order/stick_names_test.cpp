@@ -8,6 +8,13 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
+// Windows takes names caselessly on every file system, NTFS too.
+#ifdef _WIN32
+constexpr NameRules kOtherSystemsRules = NameRules::Caseless;
+#else
+constexpr NameRules kOtherSystemsRules = NameRules::Exact;
+#endif
+
 TEST(StickNamesTest, FatAndExFatTakeNamesCaselesslyAndPlayInWritingOrder) {
   struct Case {
     FileSystemKind kind;
@@ -19,7 +26,7 @@ TEST(StickNamesTest, FatAndExFatTakeNamesCaselesslyAndPlayInWritingOrder) {
       {FileSystemKind::Fat16, NameRules::Caseless, true},
       {FileSystemKind::Fat32, NameRules::Caseless, true},
       {FileSystemKind::ExFat, NameRules::Caseless, true},
-      {FileSystemKind::Other, NameRules::Exact, false},
+      {FileSystemKind::Other, kOtherSystemsRules, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
@@ -96,10 +103,13 @@ TEST(StickNamesTest, KeysFollowTheRules) {
   EXPECT_EQ(StickNameKey("SONG.mp3", NameRules::Caseless),
             StickNameKey("Song.MP3", NameRules::Caseless));
   EXPECT_NE(StickNameKey("SONG.mp3", NameRules::Exact), StickNameKey("Song.mp3", NameRules::Exact));
+#ifndef _WIN32
+  // ICU folds "ß" to "ss"; Windows, whose own rule folds there, keeps it a letter of its own.
   EXPECT_EQ(StickNameKey("Stra\xc3\x9f"
                          "e.mp3",
                          NameRules::Caseless),
             StickNameKey("STRASSE.mp3", NameRules::Caseless));
+#endif
 }
 
 }  // namespace

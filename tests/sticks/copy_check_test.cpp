@@ -36,8 +36,8 @@ struct Folders {
   std::string output = dir / "stick";
   Folders() { std::filesystem::create_directories(output); }
   std::string Song(const std::string& name, std::size_t size) const {
-    WriteFile(source + "/" + name, std::string(size, 'x'));
-    return source + "/" + name;
+    WriteFile(source + PathSeparator() + name, std::string(size, 'x'));
+    return source + PathSeparator() + name;
   }
 };
 
@@ -144,7 +144,16 @@ TEST(CopyQuestionTest, OnlyFilesOfTheNamesTheCopyReallyWritesGiveTheirSpaceBack)
        FileSystemKind::Fat32,
        4 * 512,
        false},
+#ifdef _WIN32
+      // Windows takes names caselessly on every file system, NTFS too.
+      {"other letter case on NTFS",
+       {"a.mp3", "BIG SONG 02.MP3"},
+       FileSystemKind::Other,
+       4 * 512,
+       false},
+#else
       {"other letter case on Linux", {"a.mp3", "BIG SONG 02.MP3"}, FileSystemKind::Other, 0, true},
+#endif
       {"named twice",
        {"Big song 02.mp3", "Big song 02.mp3"},
        FileSystemKind::Other,

@@ -66,6 +66,9 @@ TEST(FitOnVolumeTest, TheFirstFileThatDoesNotFitShowsItsLineBreakAsAMark) {
 // Directory entries are counted for the name on the stick: "0001 abcdefgh.mp3" takes a
 // long-name piece more than "abcdefgh.mp3", and eight of them a directory cluster more.
 TEST(FitOnVolumeTest, CountsTheNamesOnTheStick) {
+#ifdef _WIN32
+  GTEST_SKIP() << "written with POSIX paths, which the native Windows rules split otherwise";
+#endif
   std::vector<SizedFile> plain;
   std::vector<SizedFile> numbered;
   for (int i = 1; i <= 8; ++i) {

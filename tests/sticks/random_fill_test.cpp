@@ -265,8 +265,10 @@ TEST(RandomizeSelectionTest, CountsTheDirectoryEntriesOfFat) {
 class SparseFolder {
  public:
   SparseFolder() {
+#ifndef _WIN32
     char pattern[] = "/dev/shm/tunelot-sparse-XXXXXX";
     if (mkdtemp(pattern) != nullptr) path_ = pattern;
+#endif
   }
   ~SparseFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_);

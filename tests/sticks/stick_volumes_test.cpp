@@ -89,6 +89,9 @@ TEST(StickMenuTextTest, ShowsLabelMountPointFileSystemSizeAndFreeSpace) {
 }
 
 TEST(StickHoldingTest, FindsTheDeepestMountPointHoldingThePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "mount points and symbolic links to them are the Linux desktop's sticks";
+#endif
   testing::TempDir dir;
   std::filesystem::create_directories(dir / "media/usb/inner/music");
   std::filesystem::create_directories(dir / "media/usb2");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tunelot::testing {
@@ -14,12 +15,17 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // `relative` joined to the folder with "/".
-  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+  // `relative` joined to the folder with "/"; on Windows with "\", and each "/" in it
+  // written as "\", so the paths follow the platform's path rules.
+  std::string operator/(const std::string& relative) const;
 
  private:
   std::string path_;
 };
+
+// `path` as the file system library takes it: on Windows the program's UTF-8 in the wide
+// form, elsewhere the bytes as they are.
+std::filesystem::path FsPath(const std::string& path);
 
 // Writes `content` to `path`, creating the folders above it.
 void WriteFile(const std::string& path, const std::string& content);
