@@ -233,6 +233,13 @@ std::vector<std::string> CopyJob::CopiedNames() const {
   return names;
 }
 
+std::vector<std::string> CopyJob::CopiedSources() const {
+  std::vector<std::string> sources;
+  sources.reserve(copied_.size());
+  for (const std::size_t index : copied_) sources.push_back(sources_[index]);
+  return sources;
+}
+
 std::vector<std::string> CopyJob::CopiedTargets() const {
   std::vector<std::string> targets;
   targets.reserve(copied_.size());

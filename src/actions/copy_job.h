@@ -123,6 +123,8 @@ class CopyJob {
   std::vector<std::string> CopiedNames() const;
   // Their paths.
   std::vector<std::string> CopiedTargets() const;
+  // The songs they are copies of.
+  std::vector<std::string> CopiedSources() const;
   // The names every entry gets in the output folder, in list order.
   std::vector<std::string> TargetNames() const { return names_; }
   // The songs that got a name of their own because an earlier one had theirs.

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class PartHost {
   // What the parts set up for a copy that started now: the names and what the stick holds
   // of each song, for the fit of the list.
   virtual CopySetup CopySetupNow() = 0;
+  // The "#EXTINF" line of a song whose tags were read: its length, artist and title.
+  virtual std::optional<std::string> ExtinfLineOf(const std::string& path) const = 0;
   // The input list's word order, to put the songs of a folder in.
   virtual const Collator& WordOrder() const = 0;
   // The output path box has just taken a folder the user chose, from the stick list or

@@ -229,6 +229,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   bool InputListSorted() const override { return inputSorted_.Holds(inputList_); }
   const Collator& WordOrder() const override { return collator_; }
   CopySetup CopySetupNow() override;
+  std::optional<std::string> ExtinfLineOf(const std::string& path) const override;
   void KeepInputSorted(std::size_t countBefore);
   void PlaceMovedIn(std::size_t countBefore);
   void ShowStatusLine(FileListView* list, const LineRefresh& refresh);

@@ -7,11 +7,14 @@
 #include "actions/shown_name.h"
 #include "app/form_tunelot.h"
 #include "app/playlists_and_drops_part.h"
+#include "app/songs_part.h"
 #include "exchange/clipboard_text.h"
 #include "exchange/list_file.h"
 #include "platform/errors.h"
 #include "playlists/list_or_playlist.h"
+#include "playlists/playlist_file.h"
 #include "playlists/playlist_paths.h"
+#include "songs/song_columns.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 
@@ -47,6 +50,14 @@ std::optional<std::string> ClipboardPathText(const QMimeData* data) {
 
 }  // namespace
 
+std::optional<std::string> TFormTunelot::ExtinfLineOf(const std::string& path) const {
+  // Only where the tags or the audio told something: a line of "-1" and the file name
+  // tells a player nothing.
+  const std::optional<SongFacts> facts = songs_->FactsOf(path);
+  if (!facts || (facts->lengthMs <= 0 && facts->title.empty())) return std::nullopt;
+  return ExtinfLine(path, *facts);
+}
+
 void TFormTunelot::Savelisttofile1Click() {
   QString filterName;
   FileDialogRequest request{kListOrM3u8Filter, lastSaveName_, true, &filterName};
@@ -59,7 +70,8 @@ void TFormTunelot::Savelisttofile1Click() {
     return;
   }
   if (target.kind == SavedKind::Playlist) {
-    playlistsAndDrops_->SavePlaylist(target.path);
+    WriteM3u8Playlist(PathsOf(outputList_), target.path,
+                      [this](const std::string& path) { return ExtinfLineOf(path); });
   } else {
     AdvListView2->KeepShownWidths();
     WriteListFile(outputList_, target.path);

@@ -89,10 +89,6 @@ void PlaylistsAndDropsPart::OpenPlaylist(const std::string& path, PlaylistFormat
   }
 }
 
-void PlaylistsAndDropsPart::SavePlaylist(const std::string& path) {
-  WriteM3u8Playlist(PathsOf(context_.outputView->list()), path);
-}
-
 // The whole drop is worked out off the window's thread before a list changes: every item
 // in the drop's order, a playlist's songs at its place, so nothing dropped replaces what
 // the list holds. What was left out is told in one box once the songs are in; a folder

@@ -12,15 +12,14 @@
 
 namespace tunelot {
 
-// Playlists of the desktop's players into the lists and the output list out as one, and
-// files, folders and playlists dragged in from the file manager.
+// Playlists of the desktop's players into the lists, and files, folders and playlists
+// dragged in from the file manager.
 class PlaylistsAndDropsPart : public FormPart {
  public:
   explicit PlaylistsAndDropsPart(const PartContext& context);
 
   // Replaces the output list by the songs of a playlist file read as `format`.
   void OpenPlaylist(const std::string& path, PlaylistFormat format);
-  void SavePlaylist(const std::string& path);
   // Takes a text/uri-list dropped from the file manager onto `list`.
   void DropFiles(FileListView* list, const std::string& uriList);
 

@@ -131,6 +131,12 @@ QString SongsPart::Caption(int column) const { return kLooks[column].caption; }
 
 int SongsPart::Width(int column) const { return kLooks[column].width; }
 
+std::optional<SongFacts> SongsPart::FactsOf(const std::string& path) const {
+  const auto found = songs_.find(path);
+  if (found == songs_.end() || !found->second.read) return std::nullopt;
+  return found->second.facts;
+}
+
 QString SongsPart::Text(const std::string& path, int column) const {
   const auto found = songs_.find(path);
   if (found == songs_.end() || !found->second.read) return {};

@@ -38,6 +38,8 @@ class SongsPart : public FormPart, private DisplayColumns {
   void SetReader(const SongReader* reader) { reader_ = reader; }
   // Where the cache is kept: the user's cache folder.
   static std::string CacheFile();
+  // The song's facts once its tags were read.
+  std::optional<SongFacts> FactsOf(const std::string& path) const;
   // Whether every song in the lists has been read.
   bool AllRead() const { return readings_.empty() && !collectTimer_.isActive(); }
   // Writes the cache now when it holds songs not saved yet.

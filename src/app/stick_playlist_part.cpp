@@ -82,7 +82,11 @@ void StickPlaylistPart::StickPlaylistClick() {
 void StickPlaylistPart::EndOfCopy(const CopyJob& job, CopyEndMessage& end) {
   const std::vector<std::string> copied = job.CopiedNames();
   if (!setting_.enabled || end.isError || copied.empty()) return;
-  const StickPlaylistLines playlist = LinesForStickPlaylist(copied, setting_.style);
+  std::vector<std::string> extinf;
+  for (const std::string& source : job.CopiedSources()) {
+    extinf.push_back(context_.host.ExtinfLineOf(source).value_or(std::string()));
+  }
+  const StickPlaylistLines playlist = LinesForStickPlaylist(copied, setting_.style, extinf);
   std::string path;
   try {
     path = WriteStickPlaylist(job.TargetFolder(), playlist.lines, setting_.style);
@@ -93,7 +97,8 @@ void StickPlaylistPart::EndOfCopy(const CopyJob& job, CopyEndMessage& end) {
     return;
   }
   if (job.Stopped()) {
-    end.text += "\r\n" + StoppedPlaylistNote(FileNamePart(path), playlist.lines.size());
+    end.text +=
+        "\r\n" + StoppedPlaylistNote(FileNamePart(path), copied.size() - playlist.leftOut.size());
   }
   if (const auto note = LeftOutNote(playlist.leftOut)) end.text += "\r\n\r\n" + *note;
   if (setting_.style != StickPlaylistStyle::CarM3u) return;

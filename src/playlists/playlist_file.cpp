@@ -113,20 +113,24 @@ std::string PlaylistFolder(const std::string& playlistPath) {
   return FolderPart(AbsolutePath(playlistPath));
 }
 
-std::string M3u8PlaylistText(const std::vector<std::string>& paths,
-                             const std::string& playlistPath) {
+std::string M3u8PlaylistText(const std::vector<std::string>& paths, const std::string& playlistPath,
+                             const ExtinfOf& extinf) {
   const std::string folder = PlaylistFolder(playlistPath);
   std::string text = "#EXTM3U\n";
   for (const std::string& path : paths) {
     if (path.empty() || path.find('\0') != std::string::npos) continue;
+    if (extinf) {
+      if (const auto line = extinf(path)) text += *line + '\n';
+    }
     text += PlaylistLine(path, folder);
     text += '\n';
   }
   return text;
 }
 
-void WriteM3u8Playlist(const std::vector<std::string>& paths, const std::string& playlistPath) {
-  const std::string text = M3u8PlaylistText(paths, playlistPath);
+void WriteM3u8Playlist(const std::vector<std::string>& paths, const std::string& playlistPath,
+                       const ExtinfOf& extinf) {
+  const std::string text = M3u8PlaylistText(paths, playlistPath, extinf);
   WriteFileAtomically(playlistPath, [&](ChunkedWriter& out) { out.Put(text); });
 }
 

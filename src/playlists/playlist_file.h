@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,11 +38,14 @@ std::string PlaylistFolder(const std::string& playlistPath);
 // written as a file URL with percent escapes: a name that is not UTF-8, a control
 // character (a line break) in it, a space at either end, a leading "#", a backslash, a
 // drive letter or URL scheme. Empty paths, and paths holding a NUL byte, which no file can
-// have, are left out.
-std::string M3u8PlaylistText(const std::vector<std::string>& paths,
-                             const std::string& playlistPath);
+// have, are left out. `extinf` gives the "#EXTINF" line written before a path, where it
+// knows one.
+using ExtinfOf = std::function<std::optional<std::string>(const std::string& path)>;
+std::string M3u8PlaylistText(const std::vector<std::string>& paths, const std::string& playlistPath,
+                             const ExtinfOf& extinf = {});
 
 // Writes that playlist atomically, as a list file is saved. Throws IoError.
-void WriteM3u8Playlist(const std::vector<std::string>& paths, const std::string& playlistPath);
+void WriteM3u8Playlist(const std::vector<std::string>& paths, const std::string& playlistPath,
+                       const ExtinfOf& extinf = {});
 
 }  // namespace tunelot

@@ -22,12 +22,19 @@ std::optional<std::string> WhyNoLineCarries(const std::string& name, StickPlayli
 }  // namespace
 
 StickPlaylistLines LinesForStickPlaylist(const std::vector<std::string>& names,
-                                         StickPlaylistStyle style) {
+                                         StickPlaylistStyle style,
+                                         const std::vector<std::string>& extinf) {
   StickPlaylistLines playlist;
-  for (const std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     if (auto reason = WhyNoLineCarries(name, style)) {
       playlist.leftOut.push_back({name, std::move(*reason)});
-    } else if (name.starts_with('#')) {
+      continue;
+    }
+    if (style == StickPlaylistStyle::M3u8 && i < extinf.size() && !extinf[i].empty()) {
+      playlist.lines.push_back(extinf[i]);
+    }
+    if (name.starts_with('#')) {
       playlist.lines.push_back((style == StickPlaylistStyle::CarM3u ? ".\\" : "./") + name);
     } else {
       playlist.lines.push_back(name);

@@ -29,8 +29,12 @@ struct StickPlaylistLines {
   std::vector<LeftOutSong> leftOut;
 };
 
+// In the M3U8 style each name follows its "#EXTINF" line from `extinf`, where it has one
+// (the same index as the name, empty for none); the car style, for the simplest players,
+// has names only.
 StickPlaylistLines LinesForStickPlaylist(const std::vector<std::string>& names,
-                                         StickPlaylistStyle style);
+                                         StickPlaylistStyle style,
+                                         const std::vector<std::string>& extinf = {});
 
 // The end message's line naming the songs the playlist leaves out and why; nullopt when
 // it names every song.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/songs_part.h"
+#include "app/stick_playlist_part.h"
 #include "songs/taglib_song_reader.h"
 #include "support/fake_song_reader.h"
 #include "support/gui/form_fixture.h"
@@ -233,6 +234,34 @@ class SongsWindowTest : public QObject {
     QCOMPARE(ReadFile(out / "after.txt"), ReadFile(out / "before.txt"));
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboardBefore);
     QCOMPARE(form.outputList().ColumnCount(), std::size_t{1});
+  }
+
+  // A saved M3U8 and the stick's M3U8 playlist carry each song's length and title where
+  // its tags or audio told them.
+  void PlaylistsCarryTheLengthAndTitle() {
+    TempDir cache;
+    TempDir out;
+    SongsFixture songs(cache.path());
+    TFormTunelot& form = songs.form();
+    const std::string night = songs_->Path("night.mp3");
+    const std::string plain = songs_->Path("plain.mp3");
+    form.outputList().AppendPaths({night, plain});
+    QVERIFY(songs.WaitForSongs());
+    songs.fixture->dialogs.saveAnswers = {Q(out / "car.m3u8")};
+    songs.fixture->dialogs.saveFilterAnswers = {"M3U8 playlist"};
+    form.Savelisttofile1->trigger();
+    QCOMPARE(ReadFile(out / "car.m3u8"), "#EXTM3U\n#EXTINF:2,Ana L\xC3\xBCt - Night Drive\n" +
+                                             night + "\n#EXTINF:2,plain\n" + plain + "\n");
+
+    std::filesystem::create_directories(out / "stick/Music");
+    form.stickPlaylist().WritePlaylist1->trigger();
+    form.stickPlaylist().PlaylistM3u81->trigger();
+    songs.fixture->space.space = {1'000'000'000, 2'000'000'000};
+    form.SaveTo->setText(Q(out / "stick/Music"));
+    QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(ReadFile(out / "stick/Music/Music.m3u8"),
+             std::string("#EXTM3U\n#EXTINF:2,Ana L\xC3\xBCt - Night Drive\nnight.mp3\n"
+                         "#EXTINF:2,plain\nplain.mp3\n"));
   }
 
   // A click on a song column's header sorts by it, up first, then down, songs without the

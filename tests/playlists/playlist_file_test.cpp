@@ -84,6 +84,20 @@ TEST(M3u8Playlist, SavedListOpensToTheSameList) {
   EXPECT_EQ(ReadBack(playlist), paths);
 }
 
+// "#EXTINF" lines go before the songs they tell of, and the playlist still opens to them.
+TEST(M3u8Playlist, ExtinfLinesStandBeforeTheirSongs) {
+  TempDir dir;
+  const std::vector<std::string> paths = {dir / "a.mp3", dir / "b.mp3"};
+  for (const std::string& path : paths) WriteFile(path, "ID3");
+  const std::string playlist = dir / "car.m3u8";
+  WriteM3u8Playlist(paths, playlist, [&](const std::string& path) -> std::optional<std::string> {
+    if (path != paths[1]) return std::nullopt;
+    return "#EXTINF:245,Artist - Title";
+  });
+  EXPECT_EQ(ReadFile(playlist), "#EXTM3U\na.mp3\n#EXTINF:245,Artist - Title\nb.mp3\n");
+  EXPECT_EQ(ReadBack(playlist), paths);
+}
+
 TEST(M3u8Playlist, SaveReplacesAtomicallyAndKeepsTheMode) {
   TempDir dir;
   const std::string playlist = dir / "car.m3u8";

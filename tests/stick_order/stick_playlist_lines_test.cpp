@@ -37,6 +37,17 @@ TEST(StickPlaylistLinesTest, EveryLineReadsAsItsNameAndNamesNoLineCarriesAreLeft
                                          "style writes"}));
 }
 
+// Each name follows its own "#EXTINF" line in the M3U8 style; a name left out takes its line
+// with it, and the car style has names only.
+TEST(StickPlaylistLinesTest, TheM3u8StyleCarriesEachSongsExtinfLine) {
+  const std::vector<std::string> names = {"a.mp3", "new\nline.mp3", "b.mp3", "c.mp3"};
+  const std::vector<std::string> extinf = {"#EXTINF:2,A", "#EXTINF:3,Gone", "", "#EXTINF:5,C"};
+  EXPECT_THAT(LinesForStickPlaylist(names, StickPlaylistStyle::M3u8, extinf).lines,
+              ElementsAreArray({"#EXTINF:2,A", "a.mp3", "b.mp3", "#EXTINF:5,C", "c.mp3"}));
+  EXPECT_THAT(LinesForStickPlaylist(names, StickPlaylistStyle::CarM3u, extinf).lines,
+              ElementsAreArray({"a.mp3", "b.mp3", "c.mp3"}));
+}
+
 TEST(StickPlaylistLinesTest, TheEndMessageNamesTheSongsLeftOutInOneLine) {
   EXPECT_EQ(LeftOutNote({}), std::nullopt);
   EXPECT_EQ(LeftOutNote(LinesForStickPlaylist(kNames, StickPlaylistStyle::M3u8).leftOut),
