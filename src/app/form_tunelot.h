@@ -117,6 +117,7 @@ class TFormTunelot : public QMainWindow, private PartHost {
   StickOrderPart& stickOrder() { return *stickOrder_; }
   StickPlaylistPart& stickPlaylist() { return *stickPlaylist_; }
   CarCheckPart& carCheck() { return *carCheck_; }
+  LoudnessPart& loudness() { return *loudness_; }
   StickListPart& stickList() { return *stickList_; }
   PlaylistsAndDropsPart& playlistsAndDrops() { return *playlistsAndDrops_; }
 

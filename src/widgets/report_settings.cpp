@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cmath>
 #include <stdexcept>
 
 namespace tunelot {
@@ -22,11 +23,22 @@ ReportOutput OutputNamed(const QString& name, ReportOutput fallback) {
 
 QString OutputName(ReportOutput output) { return kOutputNames[static_cast<std::size_t>(output)]; }
 
+// The widest margin a page of the program's reports takes, in millimetres.
+constexpr double kWidestMargin = 100;
+
+// A margin that is no number, or none a page could have (a damaged or hand-edited file),
+// keeps the fallback: it would lay the rows out off the page or not at all.
+double ReadMargin(const QSettings& store, const char* key, double fallback) {
+  bool ok = false;
+  const double margin = store.value(key, fallback).toDouble(&ok);
+  return ok && std::isfinite(margin) && margin >= 0 && margin <= kWidestMargin ? margin : fallback;
+}
+
 QMarginsF ReadMargins(const QSettings& store, const QMarginsF& fallback) {
-  return {store.value("MarginLeft", fallback.left()).toDouble(),
-          store.value("MarginTop", fallback.top()).toDouble(),
-          store.value("MarginRight", fallback.right()).toDouble(),
-          store.value("MarginBottom", fallback.bottom()).toDouble()};
+  return {ReadMargin(store, "MarginLeft", fallback.left()),
+          ReadMargin(store, "MarginTop", fallback.top()),
+          ReadMargin(store, "MarginRight", fallback.right()),
+          ReadMargin(store, "MarginBottom", fallback.bottom())};
 }
 
 }  // namespace

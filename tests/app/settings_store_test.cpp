@@ -3,6 +3,8 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "app/car_check_part.h"
+#include "app/loudness_part.h"
 #include "app/settings_carry_over.h"
 #include "app/settings_store.h"
 #include "app/stick_order_part.h"
@@ -35,6 +37,35 @@ class SettingsStoreTest : public QObject {
     QVERIFY(!again.Bool("Two", "Flag", true));
     QVERIFY(again.Bool("Two", "Missing", true));
     QCOMPARE(again.Text("Three", "Name", "fallback"), QString("fallback"));
+  }
+
+  // A settings file damaged by hand or by a failing disk: the window comes up, and each
+  // choice among several still has exactly one of them made.
+  void ADamagedSettingsFileStillGivesAWindowWithOneChoiceEach() {
+    const std::string cases[] = {
+        std::string("\x00\xff\xfe[\x01]\n=\n\n\xc3", 9),
+        "[StickPlaylist]\nWrite=maybe\nStyle=\xff\xfe\n[Loudness]\nTargetLufs=nan\nEvenOut=2\n"
+        "[CarCheck]\nPlayer=../../etc\nCarSafeCopies=[[[\n[StickOrder]\nNumberFileNames=-1\n",
+        "[Loudness]\nTargetLufs=-1e308\n[CarCheck]\nPlayer=\n[StickPlaylist\nStyle=M3u8",
+        "[" + std::string(1 << 20, 'a'),
+    };
+    for (const std::string& content : cases) {
+      TempDir dir;
+      WriteFile(dir / "tunelot.ini", content);
+      FormFixture fixture({.settingsFile = Q(dir / "tunelot.ini")});
+      TFormTunelot& form = *fixture.form;
+      QVERIFY(form.isVisible());
+      int players = 0;
+      for (const QAction* item : form.carCheck().CarPlayerItems) players += item->isChecked();
+      QCOMPARE(players, 1);
+      QVERIFY(form.stickPlaylist().PlaylistM3u81->isChecked() !=
+              form.stickPlaylist().PlaylistCarM3u1->isChecked());
+      int targets = 0;
+      for (const QAction* item : form.loudness().LoudnessTarget1->actions()) {
+        targets += item->isChecked();
+      }
+      QCOMPARE(targets, 1);
+    }
   }
 
   void AFailedSaveIsSaidOnceInTheSameWords() {

@@ -301,6 +301,16 @@ class ReportPrinterTest : public QObject {
     QCOMPARE(loaded.outputFile, QString("/tmp/out.txt"));
     QCOMPARE(LoadReportOptions(file, "other").memos[kReportTitle].text, QString("Other"));
 
+    // Margins no page could have, from a damaged or hand-edited file, keep the defaults.
+    const QString damaged = QString::fromStdString(dir / "damaged.ini");
+    WriteFile(dir / "damaged.ini",
+              "[(418.662)]\nMarginLeft=nan\nMarginTop=-5\nMarginRight=1e300\nMarginBottom=x\n"
+              "Output=\xff\nFont=\x01,,,\n");
+    const ReportSettings defaults;
+    const ReportSettings repaired = LoadReportOptions(damaged, "(418.662)");
+    QCOMPARE(repaired.margins, defaults.margins);
+    QCOMPARE(repaired.output, defaults.output);
+
     const ReportSettings fresh = LoadReportOptions(file, "never saved");
     QVERIFY(fresh.memos[kReportTitle].text.isEmpty());
     QCOMPARE(fresh.output, ReportOutput::Printer);

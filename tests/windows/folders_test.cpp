@@ -111,28 +111,6 @@ TEST(WindowsDiskEntries, GivesNamesKindsSizesAndIdentitiesInListingOrder) {
   EXPECT_EQ(error, win32::ErrorText(ERROR_FILE_NOT_FOUND));
 }
 
-TEST(WindowsDiskEntries, RemovesFilesButNoFolderAndNothingOutside) {
-  TempDir dir;
-  WriteFile(dir / "out\\a.mp3", "a");
-  WriteFile(dir / "out\\\xC3\xA9t\xC3\xA9.mp3", "e");
-  WriteFile(dir / "out\\hidden.mp3", "h");
-  ASSERT_TRUE(
-      SetFileAttributesW(win32::Wide(dir / "out\\hidden.mp3")->c_str(), FILE_ATTRIBUTE_HIDDEN));
-  WriteFile(dir / "out\\Sub\\inner.mp3", "inner");
-  WriteFile(dir / "victim.mp3", "keep");
-  WriteFile(dir / "out\\stream.mp3", "s");
-  const std::vector<std::string> kept = RemoveFolderFiles(
-      dir / "out", {"a.mp3", "\xC3\xA9t\xC3\xA9.mp3", "HIDDEN.MP3", "Sub", "..\\victim.mp3",
-                    "../victim.mp3", "stream.mp3:x", "gone.mp3", "..", "."});
-  EXPECT_EQ(kept, (std::vector<std::string>{"Sub", "..\\victim.mp3", "../victim.mp3",
-                                            "stream.mp3:x", "gone.mp3", "..", "."}));
-  std::vector<std::string> left = testing::ListedNames(dir / "out");
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"Sub", "stream.mp3"}));
-  EXPECT_EQ(ReadFile(dir / "victim.mp3"), "keep");
-  EXPECT_EQ(RemoveFolderFiles(dir / "missing", {"a.mp3"}), std::vector<std::string>{"a.mp3"});
-}
-
 TEST(WindowsFileIdentity, FollowsEverySpellingOfAPathToOneFile) {
   TempDir dir;
   WriteFile(dir / "music\\song.mp3", "x");

@@ -23,33 +23,6 @@ DiskEntry DescribeEntry(const FILE_ID_BOTH_DIR_INFO& item, DWORD volume) {
   return entry;
 }
 
-bool IsDotEntry(std::wstring_view name) { return name == L"." || name == L".."; }
-
-// A name holding a separator, a drive or stream colon or a NUL would reach past the folder.
-bool IsPlainName(std::wstring_view name) {
-  return !name.empty() && !IsDotEntry(name) &&
-         name.find_first_of(std::wstring_view(L"\\/:\0", 4)) == std::wstring_view::npos;
-}
-
-// Opened without following a link and deleted through the same handle, so what is deleted
-// is what was looked at: a folder put there meanwhile is never touched.
-bool RemoveUnlessFolder(const std::wstring& folder, const std::string& name) {
-  const std::optional<std::wstring> wide = win32::Wide(name);
-  if (!wide || !IsPlainName(*wide)) return false;
-  const std::wstring path = folder + (folder.back() == L'\\' ? L"" : L"\\") + *wide;
-  win32::Handle file =
-      win32::OpenExisting(path, DELETE | FILE_READ_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return false;
-  if (IsFolder(info.dwFileAttributes)) return false;
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  if (!SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
-                                  sizeof disposition)) {
-    return false;
-  }
-  return file.Close();
-}
-
 }  // namespace
 
 // Read from the open folder in batches, which give each entry's name, kind, size and file
@@ -72,18 +45,6 @@ std::optional<std::vector<DiskEntry>> ReadDiskEntries(const std::string& folder,
     return std::nullopt;
   }
   return entries;
-}
-
-std::vector<std::string> RemoveFolderFiles(const std::string& folder,
-                                           const std::vector<std::string>& names) {
-  const std::optional<std::wstring> path = win32::ApiPath(folder);
-  if (!path) return names;
-  const std::wstring absolute = win32::LongPath(*path);
-  std::vector<std::string> kept;
-  for (const std::string& name : names) {
-    if (!RemoveUnlessFolder(absolute, name)) kept.push_back(name);
-  }
-  return kept;
 }
 
 }  // namespace tunelot
