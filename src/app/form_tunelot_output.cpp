@@ -5,8 +5,10 @@
 
 #include "actions/play_rules.h"
 #include "app/form_tunelot.h"
+#include "app/songs_part.h"
 #include "exchange/print_lines.h"
 #include "lists/text_rules.h"
+#include "songs/playing_time.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_cursor.h"
@@ -27,10 +29,15 @@ QStringList ItemTexts(const QListWidget& list) {
 // The component keeps no rows of a print once it is over, also when an error ends it.
 class RowsOfThisPrint {
  public:
-  RowsOfThisPrint(ReportPrinter& printer, QStringList rows) : printer_(printer) {
+  RowsOfThisPrint(ReportPrinter& printer, QStringList rows, QStringList details)
+      : printer_(printer) {
     printer_.ObjectToPrint = std::move(rows);
+    printer_.DetailsToPrint = std::move(details);
   }
-  ~RowsOfThisPrint() { printer_.ObjectToPrint.clear(); }
+  ~RowsOfThisPrint() {
+    printer_.ObjectToPrint.clear();
+    printer_.DetailsToPrint.clear();
+  }
   RowsOfThisPrint(const RowsOfThisPrint&) = delete;
   RowsOfThisPrint& operator=(const RowsOfThisPrint&) = delete;
 
@@ -93,8 +100,26 @@ void TFormTunelot::PrintList(const FileList& list, const QString& emptyMessage) 
   LListBox->setObjectName("LListBox");
   LListBox->hide();
   for (const std::string& line : PrintLines(list)) LListBox->addItem(ToQt(line));
-  const RowsOfThisPrint rows(*PdtPrintDAT1, ItemTexts(*LListBox));
+  const RowsOfThisPrint rows(*PdtPrintDAT1, ItemTexts(*LListBox), PrintDetails(list));
   PdtPrintDAT1->Print();
+}
+
+// Each song's title and length, where its tags or audio told them, for the print's column
+// of details that the user may choose in the report options.
+QStringList TFormTunelot::PrintDetails(const FileList& list) const {
+  QStringList details;
+  details.reserve(static_cast<qsizetype>(list.Count()));
+  for (const Entry& entry : list.Entries()) {
+    const std::optional<SongFacts> facts = songs_->FactsOf(entry.path);
+    if (!facts) {
+      details << QString();
+      continue;
+    }
+    const std::string length = SongLengthText(facts->lengthMs);
+    const std::string separator = facts->title.empty() || length.empty() ? "" : "  ";
+    details << ToQt(facts->title + separator + length);
+  }
+  return details;
 }
 
 void TFormTunelot::PrintList1Click() {

@@ -122,6 +122,10 @@ QWidget* ReportOptionsDialog::CreateOutputPage(const ReportSettings& settings) {
   fileRow->addWidget(outputFile);
   fileRow->addWidget(browse);
   form->addRow("Output &file:", fileRow);
+
+  details = Named(new QCheckBox("Print each song's t&itle and length", page), "details");
+  details->setChecked(settings.details);
+  form->addRow(details);
   return page;
 }
 
@@ -136,6 +140,7 @@ ReportSettings ReportOptionsDialog::Settings() const {
                                               : ReportOutput::Printer;
   settings.printerName = printer->currentData().toString();
   settings.outputFile = outputFile->text();
+  settings.details = details->isChecked();
   return settings;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -36,6 +37,7 @@ class ReportOptionsDialog : public QDialog {
   QRadioButton* toTextFile;
   QComboBox* printer;
   QLineEdit* outputFile;
+  QCheckBox* details;
   QPushButton* saveButton;
 
  private:

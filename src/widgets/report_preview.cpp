@@ -29,8 +29,9 @@ ReportPreviewDialog::ReportPreviewDialog(ReportJob& job, QWidget* parent)
   preview = new QPrintPreviewWidget(&pagePrinter_, this);
   preview->setObjectName("preview");
   preview->setAccessibleName("Report pages");
-  connect(preview, &QPrintPreviewWidget::paintRequested, this,
-          [this](QPrinter* printer) { RenderReport(*printer, job_.lines, job_.settings); });
+  connect(preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+    RenderReport(*printer, job_.lines, job_.settings, job_.details);
+  });
 
   printButton = Button("&Print", "printButton", this);
   optionsButton = Button("&Options...", "optionsButton", this);
@@ -53,7 +54,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportJob& job, QWidget* parent)
 
 void ReportPreviewDialog::PrintReport() {
   try {
-    WriteReport(job_.lines, job_.settings, job_.JobName());
+    WriteReport(job_.lines, job_.settings, job_.JobName(), job_.details);
   } catch (const std::runtime_error& error) {
     QMessageBox::critical(this, "Error", QString::fromLocal8Bit(error.what()));
   }

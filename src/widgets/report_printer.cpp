@@ -25,8 +25,8 @@ void ReportPrinter::SetInteraction(ReportInteraction* interaction) {
 }
 
 void ReportPrinter::Print() {
-  ReportJob job{ReportId, ObjectToPrint, LoadReportOptions(OptionsFile, ReportId), OptionsFile,
-                owner_};
+  ReportJob job{ReportId,    ObjectToPrint, LoadReportOptions(OptionsFile, ReportId),
+                OptionsFile, owner_,        DetailsToPrint};
   if (AfterOptionsLoaded) AfterOptionsLoaded(*this, job.settings);
   interaction_->Run(job);
 }

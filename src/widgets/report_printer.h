@@ -17,6 +17,8 @@ struct ReportJob {
   ReportSettings settings;
   QString optionsFile;
   QWidget* owner = nullptr;
+  // Each line's details, in the same order; printed when the settings ask for them.
+  QStringList details{};
 
   // The print job's name: the title, or the report id for an untitled report.
   QString JobName() const;
@@ -48,8 +50,9 @@ class ReportPrinter : public QObject {
 
   // Keys the options the user saves.
   QString ReportId;
-  // The rows of the next print.
+  // The rows of the next print, and each row's details.
   QStringList ObjectToPrint;
+  QStringList DetailsToPrint;
   // Where the options of every report id are kept.
   QString OptionsFile;
   // Raised once for each print, after the stored options are loaded and before anything

@@ -96,11 +96,13 @@ class ReportPainter {
     reportFooter_ = wrapped(kReportFooter, body_, Qt::AlignLeft);
   }
 
-  bool Paint(const QStringList& lines) {
+  bool Paint(const QStringList& lines, const QStringList& details) {
     if (!painter_.begin(&device_)) return false;
     StartPage();
     Flow(*reportHeader_);
-    for (const QString& line : lines) Row(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      Row(lines[i], i < details.size() ? details[i] : QString());
+    }
     Flow(*reportFooter_);
     EndPage();
     painter_.end();
@@ -110,6 +112,8 @@ class ReportPainter {
  private:
   // The page header and the page footer each take at most this share of the page.
   static constexpr double kMemoShare = 0.25;
+  // The details' column takes this share of the page's width.
+  static constexpr double kDetailShare = 0.35;
 
   double LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).lineSpacing(); }
 
@@ -154,11 +158,23 @@ class ReportPainter {
   }
 
   // A row wider than the page wraps rather than losing its end; it starts a new page when it
-  // would fit on one but not on this one. An empty line still takes its row.
-  void Row(const QString& line) {
-    const WrappedText text(line.isEmpty() ? QString(' ') : line, body_, device_, page_.width(),
-                           Qt::AlignLeft);
+  // would fit on one but not on this one. An empty line still takes its row. Its detail
+  // stands beside its first line, in the right column.
+  void Row(const QString& line, const QString& detail) {
+    const double detailWidth = detail.isEmpty() ? 0 : page_.width() * kDetailShare;
+    const WrappedText text(line.isEmpty() ? QString(' ') : line, body_, device_,
+                           page_.width() - detailWidth, Qt::AlignLeft);
     if (text.Height() <= Bottom() - bodyTop_) MakeRoom(text.Height());
+    if (!detail.isEmpty()) {
+      MakeRoom(text.LineHeight(0));
+      const QString shown =
+          QFontMetricsF(body_, &device_).elidedText(detail, Qt::ElideMiddle, detailWidth);
+      const WrappedText right(shown, body_, device_, detailWidth, Qt::AlignRight);
+      painter_.save();
+      painter_.translate(page_.width() - detailWidth, 0);
+      right.DrawFitting(painter_, y_, text.LineHeight(0));
+      painter_.restore();
+    }
     Flow(text);
   }
 
@@ -184,7 +200,7 @@ class ReportPainter {
 };
 
 void PrintOnPrinter(const QStringList& lines, const ReportSettings& settings,
-                    const QString& jobName) {
+                    const QString& jobName, const QStringList& details) {
   const QPrinterInfo info = settings.printerName.isEmpty()
                                 ? QPrinterInfo::defaultPrinter()
                                 : QPrinterInfo::printerInfo(settings.printerName);
@@ -196,17 +212,19 @@ void PrintOnPrinter(const QStringList& lines, const ReportSettings& settings,
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setDocName(jobName);
   ApplyPageSettings(printer, settings);
-  if (!RenderReport(printer, lines, settings) || printer.printerState() == QPrinter::Error) {
+  if (!RenderReport(printer, lines, settings, details) ||
+      printer.printerState() == QPrinter::Error) {
     throw Failure("The report could not be printed on " + info.printerName());
   }
 }
 
-void PrintToPdf(const QStringList& lines, const ReportSettings& settings, const QString& jobName) {
+void PrintToPdf(const QStringList& lines, const ReportSettings& settings, const QString& jobName,
+                const QStringList& details) {
   if (settings.outputFile.isEmpty()) throw Failure("No file is chosen for the report");
   QPdfWriter writer(settings.outputFile);
   writer.setTitle(jobName);
   ApplyPageSettings(writer, settings);
-  if (!RenderReport(writer, lines, settings)) {
+  if (!RenderReport(writer, lines, settings, details)) {
     throw Failure("The report could not be written to " + settings.outputFile);
   }
 }
@@ -218,17 +236,20 @@ void ApplyPageSettings(QPagedPaintDevice& device, const ReportSettings& settings
 }
 
 bool RenderReport(QPagedPaintDevice& device, const QStringList& lines,
-                  const ReportSettings& settings) {
-  return ReportPainter(device, settings).Paint(lines);
+                  const ReportSettings& settings, const QStringList& details) {
+  return ReportPainter(device, settings).Paint(lines, settings.details ? details : QStringList());
 }
 
-void WriteReportText(const QString& file, const QStringList& lines,
-                     const ReportSettings& settings) {
+void WriteReportText(const QString& file, const QStringList& lines, const ReportSettings& settings,
+                     const QStringList& details) {
   QStringList text;
   for (ReportMemoIndex memo : {kReportTitle, kReportSubtitle, kReportHeader}) {
     if (!settings.memos[memo].text.isEmpty()) text << settings.memos[memo].text;
   }
-  text << lines;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const bool detailed = settings.details && i < details.size() && !details[i].isEmpty();
+    text << (detailed ? lines[i] + '\t' + details[i] : lines[i]);
+  }
   if (!settings.memos[kReportFooter].text.isEmpty()) text << settings.memos[kReportFooter].text;
   QFile out(file);
   const QByteArray bytes = (text.join('\n') + '\n').toLocal8Bit();
@@ -239,16 +260,17 @@ void WriteReportText(const QString& file, const QStringList& lines,
   }
 }
 
-void WriteReport(const QStringList& lines, const ReportSettings& settings, const QString& jobName) {
+void WriteReport(const QStringList& lines, const ReportSettings& settings, const QString& jobName,
+                 const QStringList& details) {
   switch (settings.output) {
     case ReportOutput::Printer:
-      PrintOnPrinter(lines, settings, jobName);
+      PrintOnPrinter(lines, settings, jobName, details);
       break;
     case ReportOutput::PdfFile:
-      PrintToPdf(lines, settings, jobName);
+      PrintToPdf(lines, settings, jobName, details);
       break;
     case ReportOutput::TextFile:
-      WriteReportText(settings.outputFile, lines, settings);
+      WriteReportText(settings.outputFile, lines, settings, details);
       break;
   }
 }

@@ -65,6 +65,7 @@ ReportSettings LoadReportOptions(const QString& file, const QString& reportId) {
   settings.output = OutputNamed(store.value("Output").toString(), settings.output);
   settings.printerName = store.value("Printer").toString();
   settings.outputFile = store.value("OutputFile").toString();
+  settings.details = store.value("Details", false).toBool();
   return settings;
 }
 
@@ -82,6 +83,7 @@ void SaveReportOptions(const QString& file, const QString& reportId,
   store.setValue("MarginRight", settings.margins.right());
   store.setValue("MarginBottom", settings.margins.bottom());
   store.setValue("Output", OutputName(settings.output));
+  store.setValue("Details", settings.details);
   store.setValue("Printer", settings.printerName);
   store.setValue("OutputFile", settings.outputFile);
   store.endGroup();

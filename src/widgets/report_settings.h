@@ -38,6 +38,8 @@ struct ReportSettings {
   ReportOutput output = ReportOutput::Printer;
   QString printerName;  // empty for the default printer
   QString outputFile;   // for a PDF or text file
+  // Each row's details (a song's title and length) printed in a column of their own.
+  bool details = false;
 };
 
 // The options file in the user's configuration folder.

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <memory>
@@ -15,9 +16,21 @@ namespace {
 
 // A copy of the document laid out for the printer's page, without the margin the view
 // keeps around its text, and with its words set letter by letter.
+// Empty paragraphs at the end show nothing, but can take a page of their own on paper.
+void RemoveTrailingEmptyParagraphs(QTextDocument& document) {
+  while (document.blockCount() > 1 && document.lastBlock().text().trimmed().isEmpty()) {
+    QTextCursor cursor(document.lastBlock());
+    cursor.movePosition(QTextCursor::PreviousBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+}
+
 std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& document, QPrinter& printer,
                                         const QSizeF& page) {
   std::unique_ptr<QTextDocument> copy(document.clone());
+  RemoveTrailingEmptyParagraphs(*copy);
   SetWithoutLigatures(*copy);
   copy->documentLayout()->setPaintDevice(&printer);
   copy->setDocumentMargin(0);

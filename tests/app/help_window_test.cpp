@@ -216,6 +216,8 @@ class HelpWindowTest : public QObject {
     QCOMPARE(PdfTitle(pdf), QString("Tunelot Help"));
     const QList<QStringList> pages = PdfPageLines(pdf);
     QVERIFY(!pages.isEmpty());
+    // No sheet comes out blank, also where the document's end meets a page's end.
+    for (const QStringList& page : pages) QVERIFY(!page.isEmpty());
     QCOMPARE(pages.first().first(), QString("Tunelot by ") + kMakerName + " " + kMakerWebAddress);
     QStringList lines;
     for (const QStringList& page : pages) lines << page;

@@ -18,6 +18,7 @@
 #include "support/song_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/xdg_sandbox.h"
+#include "widgets/report_settings.h"
 
 namespace tunelot::testing {
 namespace {
@@ -262,6 +263,25 @@ class SongsWindowTest : public QObject {
     QCOMPARE(ReadFile(out / "stick/Music/Music.m3u8"),
              std::string("#EXTM3U\n#EXTINF:2,Ana L\xC3\xBCt - Night Drive\nnight.mp3\n"
                          "#EXTINF:2,plain\nplain.mp3\n"));
+  }
+
+  // Print List gives each song's title and length beside it when the report options ask
+  // for them.
+  void PrintListCarriesTitleAndLengthWhenChosen() {
+    TempDir cache;
+    TempDir out;
+    SongsFixture songs(cache.path());
+    TFormTunelot& form = songs.form();
+    form.outputList().AppendPaths({songs_->Path("night.mp3"), songs_->Path("plain.mp3")});
+    QVERIFY(songs.WaitForSongs());
+    form.PdtPrintDAT1->OptionsFile = Q(out / "options.ini");
+    ReportSettings settings;
+    settings.output = ReportOutput::TextFile;
+    settings.outputFile = Q(out / "print.txt");
+    settings.details = true;
+    SaveReportOptions(form.PdtPrintDAT1->OptionsFile, "(418.662)", settings);
+    form.PrintList2->trigger();
+    QCOMPARE(ReadFile(out / "print.txt"), std::string("night\tNight Drive  0:02\nplain\t0:02\n"));
   }
 
   // A click on a song column's header sorts by it, up first, then down, songs without the

@@ -246,6 +246,32 @@ class ReportPrinterTest : public QObject {
              QList<QStringList>({QStringList({"Title", "Sub", "a", "b"})}));
   }
 
+  // Details print only when the options ask for them: after a tab in a text file, in a
+  // column of their own at the right of a page.
+  void EachRowsDetailPrintsWhenChosen() {
+    TempDir dir;
+    ReportSettings settings = Titled("");
+    settings.output = ReportOutput::TextFile;
+    settings.outputFile = Path(dir, "report.txt");
+    const QStringList lines = {"/music/night", "/music/plain", "/music/other"};
+    const QStringList details = {"Night Drive  3:05", "0:02", ""};
+    WriteReport(lines, settings, "Job", details);
+    QCOMPARE(QString::fromStdString(ReadFile(dir / "report.txt")),
+             QString("/music/night\n/music/plain\n/music/other\n"));
+    settings.details = true;
+    WriteReport(lines, settings, "Job", details);
+    QCOMPARE(QString::fromStdString(ReadFile(dir / "report.txt")),
+             QString("/music/night\tNight Drive  3:05\n/music/plain\t0:02\n/music/other\n"));
+
+    settings.output = ReportOutput::PdfFile;
+    settings.outputFile = Path(dir, "report.pdf");
+    WriteReport(lines, settings, "Job", details);
+    const QList<QStringList> pages = PdfPageLines(settings.outputFile);
+    // The text reader takes the details' column after the rows' one.
+    QCOMPARE(pages, QList<QStringList>({QStringList({"/music/night", "/music/plain", "/music/other",
+                                                     "Night Drive 3:05", "0:02"})}));
+  }
+
   void AnOutputThatCannotBeHadThrows() {
     TempDir dir;
     WriteFile(dir / "file", "x");

@@ -15,7 +15,7 @@ class DirectReportOutput : public ReportInteraction {
   void Run(ReportJob& job) override {
     jobs.push_back(job);
     if (during) during(job);
-    WriteReport(job.lines, job.settings, job.JobName());
+    WriteReport(job.lines, job.settings, job.JobName(), job.details);
   }
 
   std::vector<ReportJob> jobs;
