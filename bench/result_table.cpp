@@ -164,7 +164,7 @@ const std::vector<Row>& Rows() {
        kCopy,
        kCopyCommand,
        "`cp` of the files, then `sync`",
-       {1.3, 0, 0}},
+       {1.2, 0, 0}},
       {"Copy job against the same flushes", kCopy, kCopyLoop, "copy_file_range and fsync loop", {}},
       {"Loudness: measure 8 songs of 4 min at 192 kbit/s (32 min), one thread (LoudnessMeter)",
        kLoudnessOneThread,
