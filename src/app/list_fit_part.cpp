@@ -1,10 +1,10 @@
 #include "app/list_fit_part.h"
 
 #include <QLabel>
-#include <functional>
 
 #include "actions/copy_job.h"
 #include "lists/file_list.h"
+#include "lists/list_watch.h"
 #include "platform/number_format.h"
 #include "sticks/copy_check.h"
 #include "widgets/directory_edit.h"
@@ -12,29 +12,6 @@
 #include "widgets/qt_text.h"
 
 namespace tunelot {
-namespace {
-
-// Calls back whenever the list's entries change.
-class EntriesWatch : public FileListObserver {
- public:
-  EntriesWatch(FileList& list, std::function<void()> changed)
-      : list_(list), changed_(std::move(changed)) {
-    list_.AddObserver(this);
-  }
-  ~EntriesWatch() override { list_.RemoveObserver(this); }
-  EntriesWatch(const EntriesWatch&) = delete;
-  EntriesWatch& operator=(const EntriesWatch&) = delete;
-
-  void EntriesChanged() override { changed_(); }
-  void SelectionChanged() override {}
-  void ColumnsChanged() override {}
-
- private:
-  FileList& list_;
-  std::function<void()> changed_;
-};
-
-}  // namespace
 
 ListFitPart::ListFitPart(const PartContext& context, QLabel* labelSize)
     : FormPart(context), labelSize_(labelSize) {
@@ -44,9 +21,11 @@ ListFitPart::ListFitPart(const PartContext& context, QLabel* labelSize)
   connect(context.outputPathBox, &DirectoryEdit::changed, this, [this] {
     if (context_.host.IsBusy()) labelSizeStale_ = true;
   });
-  outputWatch_ = std::make_unique<EntriesWatch>(context.outputView->list(), [this] {
+  ListWatch::Callbacks output;
+  output.entriesChanged = [this] {
     if (!labelSize_->text().isEmpty()) RequestLabelSize();
-  });
+  };
+  outputWatch_ = std::make_unique<ListWatch>(context.outputView->list(), std::move(output));
 }
 
 ListFitPart::~ListFitPart() = default;

@@ -4,38 +4,12 @@
 #include <QShortcut>
 
 #include "lists/file_list.h"
+#include "lists/list_watch.h"
 #include "songs/song_find.h"
 #include "widgets/file_list_view.h"
 
 namespace tunelot {
 namespace {
-
-// Calls back whenever the list's entries, their order or their selection change.
-class ListWatch : public FileListObserver {
- public:
-  ListWatch(FileList& list, std::function<void()> entriesChanged,
-            std::function<void()> entriesReordered, std::function<void()> selectionChanged)
-      : list_(list),
-        entriesChanged_(std::move(entriesChanged)),
-        entriesReordered_(std::move(entriesReordered)),
-        selectionChanged_(std::move(selectionChanged)) {
-    list_.AddObserver(this);
-  }
-  ~ListWatch() override { list_.RemoveObserver(this); }
-  ListWatch(const ListWatch&) = delete;
-  ListWatch& operator=(const ListWatch&) = delete;
-
-  void EntriesChanged() override { entriesChanged_(); }
-  void EntriesReordered() override { entriesReordered_(); }
-  void SelectionChanged() override { selectionChanged_(); }
-  void ColumnsChanged() override {}
-
- private:
-  FileList& list_;
-  std::function<void()> entriesChanged_;
-  std::function<void()> entriesReordered_;
-  std::function<void()> selectionChanged_;
-};
 
 constexpr int kNoteWidth = 110;
 constexpr int kGap = 6;
@@ -78,18 +52,20 @@ SongFindBox::SongFindBox(QWidget* window, FileListView* view, TextsOf textsOf)
   connect(&selectionTimer_, &QTimer::timeout, this, &SongFindBox::KeepHiddenUnselected);
   // A reset of the view shows every row again; a reorder keeps the rows hidden as they were,
   // now with other entries in them.
-  watch_ = std::make_unique<ListWatch>(
-      view->list(),
-      [this] {
-        hidden_.clear();
-        if (Searching()) refilterTimer_.start();
-      },
-      [this] {
-        if (Searching()) refilterTimer_.start();
-      },
-      [this] {
-        if (Searching()) selectionTimer_.start();
-      });
+  watch_ =
+      std::make_unique<ListWatch>(view->list(), ListWatch::Callbacks{[this] {
+                                                                       hidden_.clear();
+                                                                       if (Searching())
+                                                                         refilterTimer_.start();
+                                                                     },
+                                                                     [this] {
+                                                                       if (Searching())
+                                                                         refilterTimer_.start();
+                                                                     },
+                                                                     [this] {
+                                                                       if (Searching())
+                                                                         selectionTimer_.start();
+                                                                     }});
 }
 
 SongFindBox::~SongFindBox() = default;

@@ -9,6 +9,7 @@
 #include "app/song_find_box.h"
 
 #include "lists/file_list.h"
+#include "lists/list_watch.h"
 #include "platform/errors.h"
 #include "songs/playing_time.h"
 #include "songs/song_columns.h"
@@ -31,31 +32,6 @@ constexpr DisplayColumnLook kLooks[kDisplayColumns] = {
 
 // Reads past this many songs are saved at once, so that a crash later does not lose them.
 constexpr std::size_t kLargeRead = 5000;
-
-// Calls back whenever the list's entries or selection change.
-class ListWatch : public FileListObserver {
- public:
-  ListWatch(FileList& list, std::function<void()> entriesChanged,
-            std::function<void()> selectionChanged)
-      : list_(list),
-        entriesChanged_(std::move(entriesChanged)),
-        selectionChanged_(std::move(selectionChanged)) {
-    list_.AddObserver(this);
-  }
-  ~ListWatch() override { list_.RemoveObserver(this); }
-  ListWatch(const ListWatch&) = delete;
-  ListWatch& operator=(const ListWatch&) = delete;
-
-  void EntriesChanged() override { entriesChanged_(); }
-  void EntriesReordered() override { selectionChanged_(); }
-  void SelectionChanged() override { selectionChanged_(); }
-  void ColumnsChanged() override {}
-
- private:
-  FileList& list_;
-  std::function<void()> entriesChanged_;
-  std::function<void()> selectionChanged_;
-};
 
 }  // namespace
 
@@ -91,13 +67,14 @@ SongsPart::SongsPart(const PartContext& context, QLabel* inputStatus, QLabel* ou
         return SongFindBox::Texts{facts.title, facts.artist, facts.album};
       });
   for (FileListView* view : {context.inputView, context.outputView}) {
+    // A reorder changes no song, only the selection's place.
+    const auto selectionChanged = [this] { playingTimeTimer_.start(); };
     watches_.push_back(std::make_unique<ListWatch>(
-        view->list(),
-        [this] {
-          collectTimer_.start();
-          playingTimeTimer_.start();
-        },
-        [this] { playingTimeTimer_.start(); }));
+        view->list(), ListWatch::Callbacks{[this] {
+                                             collectTimer_.start();
+                                             playingTimeTimer_.start();
+                                           },
+                                           selectionChanged, selectionChanged}));
     view->fileListModel().SetDisplayColumns(this);
     ColumnSort& sort = view == context.inputView ? inputSort_ : outputSort_;
     connect(view, &FileListView::displayHeaderClicked, this,

@@ -10,25 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/pattern_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
 
+using testing::PatternBytes;
+
 namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string PatternBytes(std::size_t size, unsigned seed = 7) {
-  std::string bytes(size, '\0');
-  unsigned state = seed;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
 
 // The system's device, with a step of the test's own between the flush and the reads.
 class StagedDevice : public ReadBackDevice {
@@ -53,7 +46,7 @@ class StagedDevice : public ReadBackDevice {
 class StickWriterReadBackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(dir / "song.mp3", PatternBytes(3 * 1024 * 1024 + 17));
+    WriteFile(dir / "song.mp3", PatternBytes(3 * 1024 * 1024 + 17, 7));
     fs::create_directory(dir / "out");
     int error = 0;
     ASSERT_TRUE(writer.Open(dir / "out", error));
@@ -141,7 +134,7 @@ TEST_F(StickWriterReadBackTest, ItNeverWritesThroughALinkNorOntoTheSource) {
   int error = 0;
   ASSERT_TRUE(writer.Open(dir.path(), error));
   EXPECT_FALSE(WriteSong());
-  EXPECT_EQ(ReadFile(dir / "song.mp3"), PatternBytes(3 * 1024 * 1024 + 17));
+  EXPECT_EQ(ReadFile(dir / "song.mp3"), PatternBytes(3 * 1024 * 1024 + 17, 7));
 }
 
 }  // namespace

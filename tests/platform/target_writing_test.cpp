@@ -11,27 +11,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/pattern_bytes.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
 
+using testing::PatternBytes;
+
 namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::ScratchVolume;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string PatternBytes(std::size_t size, unsigned seed = 3) {
-  std::string bytes(size, '\0');
-  unsigned state = seed;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
 
 bool Exists(const std::string& path) {
   std::error_code ignored;
@@ -58,7 +51,7 @@ class RecordingWatch : public CopyWatch {
 class TargetWritingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(dir / "song.mp3", PatternBytes(3 * 1024 * 1024 + 5));
+    WriteFile(dir / "song.mp3", PatternBytes(3 * 1024 * 1024 + 5, 3));
     fs::create_directory(dir / "out");
   }
   WriteOutcome Write(const std::string& name, const std::string& source,

@@ -7,23 +7,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/pattern_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
 namespace {
 
+using testing::PatternBytes;
+
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string PatternBytes(std::size_t size, unsigned seed = 5) {
-  std::string bytes(size, '\0');
-  unsigned state = seed;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
 
 TEST(ReadsBlockTest, EachCheckReadsBlocksOfItsOwnAndBothTheEnds) {
   std::string afterWriting;
@@ -38,7 +31,7 @@ TEST(ReadsBlockTest, EachCheckReadsBlocksOfItsOwnAndBothTheEnds) {
 }
 
 TEST(BlockWatchTest, HashesEachBlockHoweverTheBytesComeIn) {
-  const std::string bytes = PatternBytes(3 * kReadBackBlock + 100);
+  const std::string bytes = PatternBytes(3 * kReadBackBlock + 100, 5);
   SystemReadBackDevice device;
   BlockWatch whole(device);
   whole.Wrote(bytes.data(), bytes.size());
@@ -77,7 +70,7 @@ class LyingDevice : public ReadBackDevice {
 class ReadsBackAsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bytes = PatternBytes(10 * kReadBackBlock + 7);
+    bytes = PatternBytes(10 * kReadBackBlock + 7, 5);
     WriteFile(dir / "copy.mp3", bytes);
     BlockWatch watch(device);
     watch.Wrote(bytes.data(), bytes.size());

@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pattern_bytes.h"
+
 namespace tunelot {
 namespace {
 
-std::string PatternBytes(std::size_t size, unsigned seed = 7) {
-  std::string bytes(size, '\0');
-  unsigned state = seed;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
+using testing::PatternBytes;
 
 std::uint64_t HashOf(const std::string& bytes) {
   ContentHash hash;
@@ -24,7 +18,7 @@ std::uint64_t HashOf(const std::string& bytes) {
 }
 
 TEST(ContentHashTest, SameBytesInAnyPiecesGiveTheSameValue) {
-  const std::string bytes = PatternBytes(1000);
+  const std::string bytes = PatternBytes(1000, 7);
   for (const std::size_t piece : {1u, 3u, 31u, 32u, 33u, 64u, 999u}) {
     SCOPED_TRACE(piece);
     ContentHash hash;
@@ -37,7 +31,7 @@ TEST(ContentHashTest, SameBytesInAnyPiecesGiveTheSameValue) {
 }
 
 TEST(ContentHashTest, AnyChangedOrMissingByteChangesTheValue) {
-  const std::string bytes = PatternBytes(100);
+  const std::string bytes = PatternBytes(100, 7);
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     std::string changed = bytes;
     changed[at] = static_cast<char>(changed[at] ^ 1);
