@@ -24,11 +24,14 @@ enum DisplayColumn { kTitle, kArtist, kAlbum, kLength, kDisplayColumns };
 
 struct DisplayColumnLook {
   const char* caption;
-  int width;
+  SideColumnRoom room;
 };
 
-constexpr DisplayColumnLook kLooks[kDisplayColumns] = {
-    {"Title", 180}, {"Artist", 140}, {"Album", 140}, {"Length", 60}};
+// The album gives way first in a narrow list; the length is never squeezed.
+constexpr DisplayColumnLook kLooks[kDisplayColumns] = {{"Title", {180, 80, false}},
+                                                       {"Artist", {140, 60, false}},
+                                                       {"Album", {140, 60, true}},
+                                                       {"Length", {60, 60, false}}};
 
 // Reads past this many songs are saved at once, so that a crash later does not lose them.
 constexpr std::size_t kLargeRead = 5000;
@@ -106,7 +109,7 @@ int SongsPart::Count() const { return kDisplayColumns; }
 
 QString SongsPart::Caption(int column) const { return kLooks[column].caption; }
 
-int SongsPart::Width(int column) const { return kLooks[column].width; }
+SideColumnRoom SongsPart::Room(int column) const { return kLooks[column].room; }
 
 std::optional<SongFacts> SongsPart::FactsOf(const std::string& path) const {
   const auto found = songs_.find(path);

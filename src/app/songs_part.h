@@ -59,7 +59,7 @@ class SongsPart : public FormPart, private DisplayColumns {
 
   int Count() const override;
   QString Caption(int column) const override;
-  int Width(int column) const override;
+  SideColumnRoom Room(int column) const override;
   QString Text(const std::string& path, int column) const override;
 
   QLabel* CreatePlayingTimeLabel(QLabel* status, const char* name, const QString& accessibleName);

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "lists/column_share.h"
 #include "lists/file_list.h"
 
 namespace tunelot {
@@ -14,8 +15,8 @@ class DisplayColumns {
  public:
   virtual int Count() const = 0;
   virtual QString Caption(int column) const = 0;
-  // The column's width in pixels when shown.
-  virtual int Width(int column) const = 0;
+  // How wide the column is shown, and how it gives way in a narrow list.
+  virtual SideColumnRoom Room(int column) const = 0;
   virtual QString Text(const std::string& path, int column) const = 0;
 
  protected:

@@ -93,8 +93,6 @@ FileListView::FileListView(FileList& list, QWidget* parent)
   connect(&model_, &FileListModel::rowsReordered, this, &FileListView::ShowReorderedSelection);
   connect(&model_, &FileListModel::columnsChanged, this, &FileListView::ApplyColumnWidths);
   connect(&model_, &QAbstractItemModel::modelReset, this, &FileListView::ApplyColumnWidths);
-  connect(&model_, &FileListModel::columnsChanged, this, &FileListView::ApplyDisplayColumnWidths);
-  connect(&model_, &QAbstractItemModel::modelReset, this, &FileListView::ApplyDisplayColumnWidths);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &FileListView::TakeViewSelection);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -279,15 +277,41 @@ void FileListView::SetExtraWindowWidth(int extra) {
   ApplyColumnWidths();
 }
 
+// The display columns share the list's width with the column that spans it, so that they
+// are in sight beside the paths rather than past the list's edge.
 void FileListView::ApplyColumnWidths() {
   const FileList& entries = model_.list();
-  for (std::size_t i = 0; i < entries.ColumnCount() && i < std::size_t(model_.columnCount()); ++i) {
+  const std::vector<SideColumnRoom> side = DisplayColumnRooms();
+  std::vector<int> sideWidths;
+  for (const SideColumnRoom& room : side) sideWidths.push_back(room.preferred);
+  const std::size_t listColumns =
+      std::min(entries.ColumnCount(), std::size_t(model_.ListColumnCount()));
+  for (std::size_t i = 0; i < listColumns; ++i) {
     const Column& column = entries.ColumnAt(i);
-    const int widest = std::max(column.minWidth, column.maxWidth + std::max(0, extraWindowWidth_));
-    const int width =
-        column.autoSize ? std::clamp(viewport()->width(), column.minWidth, widest) : column.width;
+    int width = column.width;
+    if (column.autoSize) {
+      const int widest = column.maxWidth + std::max(0, extraWindowWidth_);
+      const ColumnShare share =
+          ShareListWidth(viewport()->width(), {column.minWidth, widest}, side);
+      width = share.spanning;
+      sideWidths = share.side;
+    }
     header_->resizeSection(static_cast<int>(i), std::max(width, 0));
   }
+  const int first = model_.ListColumnCount();
+  for (std::size_t column = 0; column < sideWidths.size(); ++column) {
+    const int section = first + static_cast<int>(column);
+    header_->setSectionHidden(section, sideWidths[column] == 0);
+    if (sideWidths[column] > 0) header_->resizeSection(section, sideWidths[column]);
+  }
+}
+
+std::vector<SideColumnRoom> FileListView::DisplayColumnRooms() const {
+  std::vector<SideColumnRoom> rooms;
+  const DisplayColumns* columns = model_.displayColumns();
+  if (columns == nullptr) return rooms;
+  for (int column = 0; column < columns->Count(); ++column) rooms.push_back(columns->Room(column));
+  return rooms;
 }
 
 void FileListView::KeepShownWidths() {
@@ -298,16 +322,6 @@ void FileListView::KeepShownWidths() {
     const int width =
         std::clamp(header_->sectionSize(static_cast<int>(i)), column.minWidth, column.maxWidth);
     if (width != column.width) entries.SetColumnWidth(i, width);
-  }
-}
-
-// A reset of the model makes the header's sections anew, at its default width.
-void FileListView::ApplyDisplayColumnWidths() {
-  const DisplayColumns* columns = model_.displayColumns();
-  if (columns == nullptr) return;
-  const int first = model_.ListColumnCount();
-  for (int column = 0; column < columns->Count(); ++column) {
-    header_->resizeSection(first + column, columns->Width(column));
   }
 }
 

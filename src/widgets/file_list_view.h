@@ -80,7 +80,7 @@ class FileListView : public QTreeView {
   void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
   void TakeViewCurrent(const QModelIndex& current);
   void ApplyColumnWidths();
-  void ApplyDisplayColumnWidths();
+  std::vector<SideColumnRoom> DisplayColumnRooms() const;
   FileListView* DropTargetAt(const QPoint& globalPos) const;
   bool Accepts(FileListView* target) const;
   void EndDrag();

@@ -182,15 +182,10 @@ class AccessibilityBusTest : public QObject {
     listener.heard.clear();
     QTest::mouseClick(form.BitBtnCopy, Qt::LeftButton);
     QTRY_VERIFY(Count("PropertyChange", "accessible-value", gauge) >= 5);
-
-    QStringList appeared;
-    for (const AtspiListener::Event& event : listener.heard) {
-      if (event.kind != "showing" || event.detail1 != 1) continue;
-      if (listener.Role(event.path) != AtspiListener::kNotification) continue;
-      appeared << listener.Name(event.path);
-    }
-    QCOMPARE(appeared.mid(0, 2), QStringList({"Copying 4 files to " + stick + ". Esc stops.",
-                                              "Copy completed. 4 file(s) copied."}));
+    // The end's notification may come over the bus after the last step of the gauge.
+    QTRY_COMPARE(Notifications().mid(0, 2),
+                 QStringList({"Copying 4 files to " + stick + ". Esc stops.",
+                              "Copy completed. 4 file(s) copied."}));
     QCOMPARE(listener.Role(gauge), AtspiListener::kProgressBar);
     QCOMPARE(listener.Value(gauge, "CurrentValue"), 4.0);
     QCOMPARE(listener.Value(gauge, "MinimumValue"), 0.0);
@@ -242,6 +237,17 @@ class AccessibilityBusTest : public QObject {
   }
 
  private:
+  // The names of the notifications that appeared, in the order heard.
+  QStringList Notifications() {
+    QStringList appeared;
+    for (const AtspiListener::Event& event : listener.heard) {
+      if (event.kind != "showing" || event.detail1 != 1) continue;
+      if (listener.Role(event.path) != AtspiListener::kNotification) continue;
+      appeared << listener.Name(event.path);
+    }
+    return appeared;
+  }
+
   int Count(const QString& member, const QString& kind, const QString& path) const {
     int count = 0;
     for (const AtspiListener::Event& event : listener.heard) {

@@ -25,14 +25,19 @@ class LaptopScreenTest : public QObject {
     QTRY_COMPARE(form.frameGeometry(), form.screen()->availableGeometry());
     QCOMPARE(form.screen()->availableGeometry(), QRect(0, 0, 1366, 768));
     VerifyLayoutHolds(form);
-    // Each list takes half of the extra width; its column all of the list's.
+    // Each list takes half of the extra width; its columns all of the list's, the paths
+    // keeping two fifths of it.
     QCOMPARE(form.AdvListView1->width(), 426 + (form.centralWidget()->width() - 981) / 2);
-    QVERIFY(form.AdvListView1->header()->sectionSize(0) > 600);
+    QVERIFY(form.AdvListView1->header()->sectionSize(0) >=
+            form.AdvListView1->viewport()->width() * 2 / 5);
     QVERIFY(!static_cast<ElidingLabel*>(form.LabelSize)->IsElided());
     // The selection bar spans the row, as wide as the list.
     form.outputList().SetSelected(0, true);
-    const QRect row = form.AdvListView2->visualRect(form.AdvListView2->model()->index(0, 0));
-    QCOMPARE(row.width(), form.AdvListView2->viewport()->width());
+    const QAbstractItemModel& model = *form.AdvListView2->model();
+    const QRect first = form.AdvListView2->visualRect(model.index(0, 0));
+    const QRect last = form.AdvListView2->visualRect(model.index(0, model.columnCount() - 1));
+    QCOMPARE(first.left(), 0);
+    QCOMPARE(last.right() + 1, form.AdvListView2->viewport()->width());
   }
 };
 

@@ -1,10 +1,12 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 
 #include "support/gui/form_fixture.h"
+#include "support/gui/form_layout_checks.h"
 #include "support/gui/qtest_main.h"
 #include "widgets/eliding_label.h"
 
@@ -286,8 +288,9 @@ class WindowHabitsTest : public QObject {
     QVERIFY(form.centralWidget()->rect().contains(label->geometry()));
   }
 
-  // The "Files" column spans each list at every size, wider than 500 pixels too.
-  void TheFilesColumnSpansEachListAtEverySize() {
+  // The "Files" column and the songs' columns beside it span each list at every size; in a
+  // wide window every song column is there, the paths keeping the most room.
+  void TheColumnsSpanEachListAtEverySize() {
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
     form.AdvListView1->setEnabled(true);
@@ -297,11 +300,22 @@ class WindowHabitsTest : public QObject {
     for (const QSize client :
          {QSize(981, 472), QSize(1381, 672), QSize(720, 320), QSize(2000, 700)}) {
       SetClientSize(form, client);
-      for (FileListView* list : {form.AdvListView1, form.AdvListView2}) {
-        QTRY_COMPARE(list->header()->sectionSize(0), list->viewport()->width());
+      for (const FileListView* list : {form.AdvListView1, form.AdvListView2}) {
+        VerifyColumnsSpan(list);
+        QTRY_VERIFY2(!list->horizontalScrollBar()->isVisible(),
+                     qPrintable(QString::number(client.width())));
+        if (client == QSize(981, 472)) {
+          // The album gives way at the designed size: title, artist and length are in sight.
+          QVERIFY(list->header()->isSectionHidden(3));
+        }
       }
     }
-    QVERIFY(form.AdvListView2->header()->sectionSize(0) > 500);
+    const QHeaderView* header = form.AdvListView2->header();
+    QVERIFY(form.AdvListView2->viewport()->width() > 900);
+    for (int section = 1; section < header->count(); ++section) {
+      QVERIFY(!header->isSectionHidden(section));
+      QVERIFY(header->sectionSize(0) > header->sectionSize(section));
+    }
   }
 };
 
