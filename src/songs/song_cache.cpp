@@ -266,13 +266,28 @@ void SongCache::Clear() {
 }
 
 std::optional<CachedSong> SongCache::Find(const std::string& path, const FileStamp& stamp) const {
+  std::shared_lock lock(mutex_);
+  return FindHeld(path, stamp);
+}
+
+std::vector<std::optional<CachedSong>> SongCache::FindEach(
+    std::span<const std::string> paths, std::span<const std::optional<FileStamp>> stamps) const {
+  std::vector<std::optional<CachedSong>> found(paths.size());
+  std::shared_lock lock(mutex_);
+  for (std::size_t i = 0; i < paths.size() && i < stamps.size(); ++i) {
+    if (stamps[i]) found[i] = FindHeld(paths[i], *stamps[i]);
+  }
+  return found;
+}
+
+std::optional<CachedSong> SongCache::FindHeld(const std::string& path,
+                                              const FileStamp& stamp) const {
   // A list asks for its songs in the order they were saved in, mostly: the record after
   // the one this thread found last is tried first, which spares the index's cache misses.
   thread_local struct {
     const SongCache* cache = nullptr;
     std::uint32_t next = 0;
   } hint;
-  std::shared_lock lock(mutex_);
   std::optional<std::uint32_t> index;
   if (hint.cache == this && hint.next < records_.size() && records_[hint.next].Path() == path) {
     index = hint.next;
@@ -294,6 +309,16 @@ std::optional<CachedSong> SongCache::Find(const std::string& path, const FileSta
 
 void SongCache::Put(const std::string& path, const FileStamp& stamp, const SongFacts& facts) {
   std::unique_lock lock(mutex_);
+  PutHeld(path, stamp, facts);
+}
+
+void SongCache::PutEach(std::span<const NewSong> songs) {
+  if (songs.empty()) return;
+  std::unique_lock lock(mutex_);
+  for (const NewSong& song : songs) PutHeld(*song.path, song.stamp, *song.facts);
+}
+
+void SongCache::PutHeld(const std::string& path, const FileStamp& stamp, const SongFacts& facts) {
   const auto index = IndexOf(path);
   // The loudness stays only where it was measured on the same file.
   Record record = index && records_[*index].stamp == stamp ? records_[*index] : Record{};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +62,21 @@ class SongCache {
   void Save(const std::string& path);
 
   std::optional<CachedSong> Find(const std::string& path, const FileStamp& stamp) const;
+  // Find for each path with its stamp, under one lock: a reading of many songs takes it
+  // once a batch rather than once a song. A path without a stamp is not looked up.
+  std::vector<std::optional<CachedSong>> FindEach(
+      std::span<const std::string> paths, std::span<const std::optional<FileStamp>> stamps) const;
   // Records the facts of the file at `path` as it was with `stamp`. A loudness measured
   // for the same stamp stays; one measured for an older one goes.
   void Put(const std::string& path, const FileStamp& stamp, const SongFacts& facts);
+  // Put of songs one after the other, under one lock, so that their records lie side by
+  // side, as the songs will be asked for next time.
+  struct NewSong {
+    const std::string* path;
+    FileStamp stamp;
+    const SongFacts* facts;
+  };
+  void PutEach(std::span<const NewSong> songs);
   // Adds the loudness to the record of `path` with `stamp`; false (nothing kept) where
   // there is no such record, since a record always holds the facts.
   bool PutLoudness(const std::string& path, const FileStamp& stamp, const Loudness& loudness);
@@ -78,6 +91,8 @@ class SongCache {
 
   std::size_t SlotOf(std::string_view path, std::uint64_t hash) const;
   std::optional<std::uint32_t> IndexOf(std::string_view path) const;
+  std::optional<CachedSong> FindHeld(const std::string& path, const FileStamp& stamp) const;
+  void PutHeld(const std::string& path, const FileStamp& stamp, const SongFacts& facts);
   void AddRecord(Record record);
   void Rehash(std::size_t slots);
   void Clear();

@@ -2,33 +2,61 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <span>
 
 #include "platform/slices.h"
 
 namespace tunelot {
 
-SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache) {
-  FileStampReader stamps;
-  return CurrentFacts(path, reader, cache, stamps);
+namespace {
+
+SongFacts Unreadable() {
+  SongFacts unreadable;
+  unreadable.kind = AudioKind::kUnreadable;
+  return unreadable;
 }
 
-SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache,
-                       FileStampReader& stamps) {
-  const auto stamp = stamps.StampOf(path);
-  if (!stamp) {
-    SongFacts unreadable;
-    unreadable.kind = AudioKind::kUnreadable;
-    return unreadable;
+// The facts of `paths` as they are now: from the cache where it holds them for the file's
+// present stamp, otherwise read and put into the cache. A path that leads to no regular
+// file is unreadable and not cached. Empty when `stop` came first; what was read by then
+// is cached all the same.
+std::vector<SongFacts> CurrentFacts(std::span<const std::string> paths, const SongReader& reader,
+                                    SongCache* cache, FileStampReader& stamps,
+                                    const std::stop_token& stop) {
+  std::vector<std::optional<FileStamp>> stamped;
+  stamped.reserve(paths.size());
+  for (const std::string& path : paths) {
+    if (stop.stop_requested()) return {};
+    stamped.push_back(stamps.StampOf(path));
   }
-  if (cache != nullptr) {
-    if (auto cached = cache->Find(path, *stamp)) return std::move(cached->facts);
+  std::vector<std::optional<CachedSong>> cached =
+      cache != nullptr ? cache->FindEach(paths, stamped)
+                       : std::vector<std::optional<CachedSong>>(paths.size());
+  // Reserved, so that the facts do not move while the new songs point to them.
+  std::vector<SongFacts> facts;
+  facts.reserve(paths.size());
+  std::vector<SongCache::NewSong> read;
+  for (std::size_t i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
+    if (!stamped[i]) {
+      facts.push_back(Unreadable());
+    } else if (cached[i]) {
+      facts.push_back(std::move(cached[i]->facts));
+    } else {
+      facts.push_back(reader.Read(paths[i]));
+      // Read after the stamp was taken: a change in between leaves a record that no longer
+      // matches the file, so it is read again next time.
+      if (facts.back().kind != AudioKind::kUnreadable) {
+        read.push_back({&paths[i], *stamped[i], &facts.back()});
+      }
+    }
   }
-  SongFacts facts = reader.Read(path);
-  // Read after the stamp was taken: a change in between leaves a record that no longer
-  // matches the file, so it is read again next time.
-  if (cache != nullptr && facts.kind != AudioKind::kUnreadable) cache->Put(path, *stamp, facts);
+  if (cache != nullptr) cache->PutEach(read);
+  if (facts.size() != paths.size()) return {};
   return facts;
 }
+
+}  // namespace
 
 bool ReadSongList(const std::vector<std::string>& paths, const SongReader& reader, SongCache* cache,
                   const SongBatchSink& sink, std::size_t threads, std::stop_token stop) {
@@ -38,16 +66,14 @@ bool ReadSongList(const std::vector<std::string>& paths, const SongReader& reade
   RunInSlices(paths.size(), threads, [&](std::size_t, std::size_t begin, std::size_t end) {
     FileStampReader stamps;
     for (std::size_t at = begin; at < end; at += kSongBatchPaths) {
+      const std::size_t batchEnd = std::min(end, at + kSongBatchPaths);
       SongBatch batch;
       batch.begin = at;
-      const std::size_t batchEnd = std::min(end, at + kSongBatchPaths);
-      batch.facts.reserve(batchEnd - at);
-      for (std::size_t i = at; i < batchEnd; ++i) {
-        if (stop.stop_requested()) {
-          stopped = true;
-          return;
-        }
-        batch.facts.push_back(CurrentFacts(paths[i], reader, cache, stamps));
+      batch.facts =
+          CurrentFacts(std::span(paths).subspan(at, batchEnd - at), reader, cache, stamps, stop);
+      if (batch.facts.size() != batchEnd - at) {
+        stopped = true;
+        return;
       }
       std::lock_guard lock(sinkMutex);
       if (stop.stop_requested()) {

@@ -27,19 +27,13 @@ using SongBatchSink = std::function<void(SongBatch&& batch)>;
 // enough that the receiver is not flooded.
 inline constexpr std::size_t kSongBatchPaths = 256;
 
-// The facts of one song as they are now: from the cache where it holds them for the file's
-// present stamp, otherwise read and put into the cache. A path that leads to no regular
-// file gives AudioKind::kUnreadable and is not cached. `cache` may be null.
-SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache);
-// The same with the stamps read by `stamps`, for many songs in a row.
-SongFacts CurrentFacts(const std::string& path, const SongReader& reader, SongCache* cache,
-                       FileStampReader& stamps);
-
 // Reads the facts of every path on the calling thread and `threads` - 1 more, each thread
 // a contiguous slice of the list with its own table of open files (threads in the same
 // folder would slow each other down), and hands the facts to `sink` in batches of at most
-// kSongBatchPaths as each is read. Stops between songs once `stop` is requested; returns
-// whether every batch was handed over.
+// kSongBatchPaths as each is read. A song comes from `cache` (may be null) where it holds
+// the facts for the file's present stamp; otherwise it is read and put into the cache. A
+// path that leads to no regular file gives AudioKind::kUnreadable and is not cached. Stops between
+// songs once `stop` is requested; returns whether every batch was handed over.
 bool ReadSongList(const std::vector<std::string>& paths, const SongReader& reader, SongCache* cache,
                   const SongBatchSink& sink, std::size_t threads, std::stop_token stop = {});
 

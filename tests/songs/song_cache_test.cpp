@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,38 @@ TEST(SongCache, KeepsFactsAndLoudnessAcrossASave) {
   ASSERT_TRUE(latin1);
   EXPECT_EQ(latin1->facts, unknown);
   EXPECT_FALSE(latin1->loudness);
+}
+
+// A batch finds each song as Find would, and puts its new songs as Put would, a changed
+// file's old loudness going with its old facts.
+TEST(SongCache, BatchesFindAndPutAsOneSongAtATime) {
+  SongCache cache;
+  cache.Put("/a.mp3", kStamp, TaggedFacts("A"));
+  ASSERT_TRUE(cache.PutLoudness("/a.mp3", kStamp, {-14, 0.5}));
+  cache.Put("/b.mp3", kStamp, TaggedFacts("B"));
+  const std::vector<std::string> paths = {"/a.mp3", "/b.mp3", "/c.mp3", "/a.mp3"};
+  const std::vector<std::optional<FileStamp>> stamps = {kStamp, kChanged, kStamp, std::nullopt};
+  const auto found = cache.FindEach(paths, stamps);
+  ASSERT_EQ(found.size(), 4u);
+  ASSERT_TRUE(found[0]);
+  EXPECT_EQ(found[0]->facts.title, "A");
+  EXPECT_EQ(found[0]->loudness, (Loudness{-14, 0.5}));
+  EXPECT_FALSE(found[1]);
+  EXPECT_FALSE(found[2]);
+  EXPECT_FALSE(found[3]);
+
+  const SongFacts changedB = TaggedFacts("B changed");
+  const SongFacts newC = TaggedFacts("C");
+  const SongFacts againA = TaggedFacts("A again");
+  const std::vector<SongCache::NewSong> read = {
+      {&paths[1], kChanged, &changedB}, {&paths[2], kStamp, &newC}, {&paths[0], kStamp, &againA}};
+  cache.PutEach(read);
+  EXPECT_EQ(cache.Count(), 3u);
+  EXPECT_FALSE(cache.Find("/b.mp3", kStamp));
+  EXPECT_EQ(cache.Find("/b.mp3", kChanged)->facts.title, "B changed");
+  EXPECT_EQ(cache.Find("/c.mp3", kStamp)->facts.title, "C");
+  EXPECT_EQ(cache.Find("/a.mp3", kStamp)->loudness, (Loudness{-14, 0.5}));
+  EXPECT_EQ(cache.Find("/a.mp3", kStamp)->facts.title, "A again");
 }
 
 TEST(SongCache, HoldsARecordOnlyForTheFileAsItWas) {
