@@ -1,21 +1,11 @@
 #include "loudness/list_measuring.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/slices.h"
 
 namespace tunelot {
-namespace {
-
-constexpr std::size_t kMostThreads = 8;
-
-}  // namespace
-
-std::size_t MeasuringThreads(std::size_t count) {
-  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-  return std::clamp<std::size_t>(count, 1, std::min(cores, kMostThreads));
-}
+std::size_t MeasuringThreads(std::size_t count) { return WorkThreads(count); }
 
 std::vector<std::optional<LoudnessMeasurement>> MeasureList(
     const std::vector<const std::string*>& paths, std::size_t threads,

@@ -14,13 +14,6 @@ namespace {
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-#ifdef O_PATH
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-// A folder that may only be searched, not read, then leaves its files to whole paths.
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-
 [[noreturn]] void ThrowOpenError(const std::string& path, const std::string& reason) {
   throw FileOpenError("Cannot open file \"" + AbsolutePath(path) + "\". " + reason);
 }
@@ -47,9 +40,6 @@ std::int64_t SizeOfOpened(const std::string& path, int fd) {
   return static_cast<std::int64_t>(info.st_size);
 }
 
-// Names the system would read other than as one entry of the folder before them.
-bool IsPlainName(std::string_view name) { return !name.empty() && name != "." && name != ".."; }
-
 }  // namespace
 
 std::int64_t FileSizeOf(const std::string& path) {
@@ -57,27 +47,11 @@ std::int64_t FileSizeOf(const std::string& path) {
   return SizeOfOpened(path, open(path.c_str(), kOpenFlags));
 }
 
-FileSizeReader::~FileSizeReader() {
-  if (folderFd_ >= 0) close(folderFd_);
-}
-
 std::int64_t FileSizeReader::SizeOf(const std::string& path) {
   RequireNoNul(path);
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return FileSizeOf(path);
-  const std::string_view name = std::string_view(path).substr(slash + 1);
-  const std::string_view folder = slash == 0 ? "/" : std::string_view(path).substr(0, slash);
-  // A folder that cannot be opened leaves the error to the whole path, whose own it is.
-  if (!IsPlainName(name) || !EnterFolder(folder)) return FileSizeOf(path);
-  return SizeOfOpened(path, openat(folderFd_, path.c_str() + slash + 1, kOpenFlags));
-}
-
-bool FileSizeReader::EnterFolder(std::string_view folder) {
-  if (folderFd_ >= 0 && folder == folder_) return true;
-  if (folderFd_ >= 0) close(folderFd_);
-  folder_.assign(folder);
-  folderFd_ = open(folder_.c_str(), kFolderFlags);
-  return folderFd_ >= 0;
+  const auto place = lastFolder_.PlaceOf(path);
+  if (!place) return FileSizeOf(path);
+  return SizeOfOpened(path, openat(place->folderFd, place->name, kOpenFlags));
 }
 
 }  // namespace tunelot

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#ifndef _WIN32
+#include "platform/last_folder.h"
+#endif
 
 namespace tunelot {
 
@@ -19,19 +22,11 @@ std::int64_t FileSizeOf(const std::string& path);
 // the system then walks one name instead of the whole path. Win32 opens by whole paths only.
 class FileSizeReader {
  public:
-  FileSizeReader() = default;
-  ~FileSizeReader();
-  FileSizeReader(const FileSizeReader&) = delete;
-  FileSizeReader& operator=(const FileSizeReader&) = delete;
-
   std::int64_t SizeOf(const std::string& path);
 
 #ifndef _WIN32
  private:
-  bool EnterFolder(std::string_view folder);
-
-  std::string folder_;
-  int folderFd_ = -1;
+  LastFolder lastFolder_;
 #endif
 };
 

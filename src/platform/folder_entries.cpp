@@ -1,26 +1,17 @@
 #include "platform/folder_entries.h"
 
 #include <cerrno>
-#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dir_handle.h"
 #include "platform/errors.h"
 
 namespace tunelot {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 DiskEntry DescribeEntry(int folderFd, const char* name) {
   DiskEntry entry{name, false, 0, {}};

@@ -1,7 +1,6 @@
 #include "platform/held_folder.h"
 
 #include <cerrno>
-#include <memory>
 #include <utility>
 
 #include <dirent.h>
@@ -10,17 +9,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/dir_handle.h"
+
 namespace tunelot {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 FileIdentity IdentityOfInfo(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};

@@ -13,10 +13,12 @@ constexpr std::size_t kMostThreads = 8;
 
 }  // namespace
 
-std::size_t SliceThreads(std::size_t count) {
+std::size_t WorkThreads(std::size_t parts) {
   const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-  return std::clamp<std::size_t>(count / kSliceItems, 1, std::min(cores, kMostThreads));
+  return std::clamp<std::size_t>(parts, 1, std::min(cores, kMostThreads));
 }
+
+std::size_t SliceThreads(std::size_t count) { return WorkThreads(count / kSliceItems); }
 
 void RunInSlices(
     std::size_t count, std::size_t slices,

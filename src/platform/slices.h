@@ -9,6 +9,10 @@ namespace tunelot {
 // cost more than it saves.
 inline constexpr std::size_t kSliceItems = 2048;
 
+// The threads for `parts` pieces of work that may run at once: one for each piece, but no
+// more than the machine's cores, and at most eight.
+std::size_t WorkThreads(std::size_t parts);
+
 // The threads for work on `count` items that each wait on the system: one for each of the
 // machine's cores, at most eight, each with a slice of at least kSliceItems items.
 std::size_t SliceThreads(std::size_t count);

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "platform/last_folder.h"
 
 namespace tunelot {
 
@@ -25,18 +26,10 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // up by its name alone: the system then walks one name instead of the whole path.
 class FileStampReader {
  public:
-  FileStampReader() = default;
-  ~FileStampReader();
-  FileStampReader(const FileStampReader&) = delete;
-  FileStampReader& operator=(const FileStampReader&) = delete;
-
   std::optional<FileStamp> StampOf(const std::string& path);
 
  private:
-  bool EnterFolder(std::string_view folder);
-
-  std::string folder_;
-  int folderFd_ = -1;
+  LastFolder lastFolder_;
 };
 
 }  // namespace tunelot

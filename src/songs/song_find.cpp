@@ -4,9 +4,10 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
+
+#include "platform/wide_text.h"
 
 namespace tunelot {
 namespace {
@@ -34,30 +35,6 @@ void FoldAscii(std::string_view text, std::string& out) {
     if (c == '-' || c == '\'') continue;
     out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   }
-}
-
-// UTF-16 of the text; a byte that starts no valid UTF-8 sequence is its Latin-1 letter.
-std::u16string Utf16Of(std::string_view text) {
-  std::u16string units;
-  units.reserve(text.size());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t next = 0;
-  while (next < length) {
-    const int32_t start = next;
-    UChar32 c = 0;
-    U8_NEXT(text.data(), next, length, c);
-    if (c < 0) {
-      c = static_cast<unsigned char>(text[static_cast<std::size_t>(start)]);
-      next = start + 1;
-    }
-    if (U16_LENGTH(c) == 1) {
-      units.push_back(static_cast<char16_t>(c));
-    } else {
-      units.push_back(static_cast<char16_t>(U16_LEAD(c)));
-      units.push_back(static_cast<char16_t>(U16_TRAIL(c)));
-    }
-  }
-  return units;
 }
 
 std::u16string Decomposed(const std::u16string& units) {
@@ -109,25 +86,12 @@ std::u16string CaseFolded(const std::u16string& units) {
   return out;
 }
 
-void AppendUtf8(const std::u16string& units, std::string& out) {
-  const auto length = static_cast<int32_t>(units.size());
-  int32_t next = 0;
-  while (next < length) {
-    UChar32 c = 0;
-    U16_NEXT(units.data(), next, length, c);
-    char buffer[U8_MAX_LENGTH];
-    int32_t bytes = 0;
-    U8_APPEND_UNSAFE(buffer, bytes, c);
-    out.append(buffer, static_cast<std::size_t>(bytes));
-  }
-}
-
 void AppendFolded(std::string_view text, std::string& out) {
   if (IsAscii(text)) {
     FoldAscii(text, out);
     return;
   }
-  AppendUtf8(CaseFolded(WithoutAccentsAndHyphens(Decomposed(Utf16Of(text)))), out);
+  out += Utf8FromUtf16(CaseFolded(WithoutAccentsAndHyphens(Decomposed(Utf16FromMixedText(text)))));
 }
 
 bool IsBlank(char c) {

@@ -34,8 +34,6 @@ std::int64_t FileSizeOf(const std::string& path) {
   return static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
 }
 
-FileSizeReader::~FileSizeReader() = default;
-
 std::int64_t FileSizeReader::SizeOf(const std::string& path) { return FileSizeOf(path); }
 
 }  // namespace tunelot
