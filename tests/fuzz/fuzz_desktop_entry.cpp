@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -27,7 +28,9 @@ bool HasCodeBesideQuotes(const std::string& exec) {
   for (std::size_t i = 0; i < exec.size(); ++i) {
     const char c = exec[i];
     if (inQuotes) {
-      if (c == '\\' && i + 1 < exec.size()) {
+      // In quotes a backslash escapes only these four; before anything else it is itself.
+      if (c == '\\' && i + 1 < exec.size() &&
+          std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
         ++i;
       } else if (c == '"') {
         inQuotes = false;

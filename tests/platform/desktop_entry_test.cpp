@@ -101,6 +101,8 @@ TEST(DesktopEntryTest, ExecBecomesArgumentsForTheFile) {
       // The icon's code, glued to quoted text after it, is a code beside quotes too.
       {"sh -c %i\"; true\" %f", {}},
       {"run \"100%%\" %f", {"run", "100%", path}},
+      // In quotes a backslash before a percent sign is itself; the "%%" after it is one "%".
+      {"run \"a\\%%b\" %f", {"run", "a\\%b", path}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exec);
