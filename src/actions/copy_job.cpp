@@ -240,13 +240,6 @@ std::vector<std::string> CopyJob::CopiedSources() const {
   return sources;
 }
 
-std::vector<std::string> CopyJob::CopiedTargets() const {
-  std::vector<std::string> targets;
-  targets.reserve(copied_.size());
-  for (const std::size_t index : copied_) targets.push_back(TargetPath(index));
-  return targets;
-}
-
 CopyEndMessage RunCopyJob(const std::vector<std::string>& sources, const std::string& outputPath,
                           StickWriter& writer, const CopySettings& settings) {
   CopyJob job(sources, outputPath, settings);

@@ -121,8 +121,6 @@ class CopyJob {
   bool Stopped() const { return attempted_ < Count(); }
   // The names the copied files have in the output folder, in list order.
   std::vector<std::string> CopiedNames() const;
-  // Their paths.
-  std::vector<std::string> CopiedTargets() const;
   // The songs they are copies of.
   std::vector<std::string> CopiedSources() const;
   // The names every entry gets in the output folder, in list order.

@@ -212,7 +212,7 @@ TEST(CopyJobWriterTest, AStoppedJobSaysHowManyTheStickHolds) {
   EXPECT_EQ(job.Finish(writer),
             (CopyEndMessage{
                 false, "Copy stopped. 1 file(s) copied; the other 2 file(s) were not copied."}));
-  EXPECT_EQ(job.CopiedTargets(), std::vector<std::string>{"/out/a.mp3"});
+  EXPECT_EQ(job.CopiedNames(), std::vector<std::string>{"a.mp3"});
   EXPECT_THAT(writer.calls, ElementsAre("open /out/", "write /in/a.mp3 -> a.mp3", "flush",
                                         "check a.mp3", "release"));
 }
