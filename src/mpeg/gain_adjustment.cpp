@@ -6,7 +6,7 @@
 #include "mpeg/frame_crc.h"
 #include "mpeg/frame_header.h"
 #include "mpeg/side_info.h"
-#include "mpeg/vbr_info_frame.h"
+#include "mpeg/vbr_header.h"
 
 namespace tunelot {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "mpeg/vbr_header.h"
 #include "songs/container_sniffing.h"
 #include "songs/id3v1.h"
 #include "songs/id3v2_reading.h"
-#include "songs/vbr_header.h"
 
 namespace tunelot {
 namespace {

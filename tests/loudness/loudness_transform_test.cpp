@@ -12,7 +12,7 @@
 #include "mpeg/frame_crc.h"
 #include "mpeg/frame_header.h"
 #include "mpeg/gain_adjustment.h"
-#include "mpeg/vbr_info_frame.h"
+#include "mpeg/vbr_header.h"
 #include "support/frame_bytes.h"
 #include "support/song_fixtures.h"
 #include "support/temp_dir.h"

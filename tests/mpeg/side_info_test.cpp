@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mpeg/frame_header.h"
-#include "mpeg/vbr_info_frame.h"
+#include "mpeg/vbr_header.h"
 #include "support/frame_bytes.h"
 #include "support/song_fixtures.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "songs/vbr_header.h"
+#include "mpeg/vbr_header.h"
 
 #include <gtest/gtest.h>
 

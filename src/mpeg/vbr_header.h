@@ -21,4 +21,10 @@ struct VbrHeader {
 std::optional<VbrHeader> ReadVbrHeader(std::span<const unsigned char> frame,
                                        const FrameHeader& header);
 
+// Whether the Layer III frame at the start of `frame` holds such a header: its side
+// information is not audio, so the frame is kept as it is.
+inline bool IsVbrInfoFrame(std::span<const unsigned char> frame, const FrameHeader& header) {
+  return ReadVbrHeader(frame, header).has_value();
+}
+
 }  // namespace tunelot
