@@ -5,6 +5,7 @@
 
 #include "actions/copy_job.h"
 #include "support/fake_stick.h"
+#include "support/pattern_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tunelot {
@@ -14,19 +15,10 @@ using testing::FakeStick;
 using testing::FakeStickShape;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::PatternBytes;
 using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string SongBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  unsigned state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
 
 TEST(FakeCapacityTest, TheEndMessageNamesTheSongsTheStickLostAndNeverSaysCompleted) {
   TempDir dir;
@@ -38,7 +30,7 @@ TEST(FakeCapacityTest, TheEndMessageNamesTheSongsTheStickLostAndNeverSaysComplet
   std::vector<std::string> sources;
   for (int i = 1; i <= 10; ++i) {
     sources.push_back(dir / ("in/" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".mp3"));
-    WriteFile(sources.back(), SongBytes(4'700'000, static_cast<unsigned>(i)));
+    WriteFile(sources.back(), PatternBytes(4'700'000, static_cast<unsigned>(i)));
   }
   CopySettings settings;
   settings.fileSystem = FileSystemKind::Fat32;

@@ -26,6 +26,7 @@
 #include "lists/folder_scan.h"
 #include "support/forwarding_writer.h"
 #include "support/odd_files.h"
+#include "support/pattern_bytes.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 
@@ -35,21 +36,10 @@ using testing::MakeEndlessDevice;
 using testing::MakeSocket;
 
 namespace fs = std::filesystem;
+using testing::PatternBytes;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// Bytes that differ from file to file and from block to block, so a mixed-up or shifted
-// copy shows.
-std::string SongBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  unsigned state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
 
 // The targets the end message's error list names, each without its reason.
 std::vector<std::string> FailedTargetsOf(const std::string& text) {
@@ -125,7 +115,7 @@ class HostileCopy : public ::testing::Test {
  protected:
   std::string Song(const std::string& relative, std::size_t size) {
     const std::string path = dir / relative;
-    WriteFile(path, SongBytes(size, static_cast<unsigned>(relative.size() + size)));
+    WriteFile(path, PatternBytes(size, static_cast<unsigned>(relative.size() + size)));
     return path;
   }
 
@@ -216,7 +206,7 @@ TEST_F(HostileCopy, SourcesChangedWhileTheJobRunsAreCopiedAsTheyStandAtTheirTurn
     WriteFile(Out(name), std::string(20000, 'o'));
   }
   ChangingWriter changing;
-  changing.before[sources[0]] = [&] { WriteFile(sources[0], SongBytes(70000, 7)); };
+  changing.before[sources[0]] = [&] { WriteFile(sources[0], PatternBytes(70000, 7)); };
   changing.before[sources[1]] = [&] { fs::resize_file(sources[1], 123); };
   changing.before[sources[2]] = [&] { fs::resize_file(sources[2], 0); };
   changing.before[sources[3]] = [&] { fs::remove(sources[3]); };

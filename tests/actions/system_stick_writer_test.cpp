@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "actions/copy_job.h"
+#include "support/pattern_bytes.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 
@@ -20,20 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::PatternBytes;
 using testing::ReadFile;
 using testing::ScratchVolume;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string SongBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  unsigned state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
 
 bool Exists(const std::string& path) {
   std::error_code ignored;
@@ -70,7 +62,7 @@ class SystemStickWriterTest : public ::testing::Test {
     std::vector<std::string> sources;
     for (int i = 1; i <= count; ++i) {
       sources.push_back(dir / ("in/" + std::to_string(i) + ".mp3"));
-      WriteFile(sources.back(), SongBytes(size, static_cast<unsigned>(i)));
+      WriteFile(sources.back(), PatternBytes(size, static_cast<unsigned>(i)));
     }
     return sources;
   }
@@ -89,7 +81,7 @@ TEST_F(SystemStickWriterTest, TheStickGetsWhatTheStepsMakeAndTheSourcesStay) {
   EXPECT_EQ(RunCopyJob(sources, dir / "out", writer, settings),
             (CopyEndMessage{false, "Copy completed. 3 file(s) copied."}));
   for (int i = 1; i <= 3; ++i) {
-    const std::string source = SongBytes(300000, static_cast<unsigned>(i));
+    const std::string source = PatternBytes(300000, static_cast<unsigned>(i));
     EXPECT_EQ(ReadFile(dir / ("in/" + std::to_string(i) + ".mp3")), source);
     EXPECT_EQ(ReadFile(dir / ("out/" + std::to_string(i) + ".mp3")), source.substr(100) + "#");
     EXPECT_EQ(content->SizeOf(sources[i - 1]), 300000u - 100 + 1);
@@ -124,7 +116,7 @@ TEST_F(SystemStickWriterTest, ACopyReplacedByAnotherFileAfterTheJobIsNamedAsDama
   CopyJob job(sources, dir / "out", CopySettings{});
   SystemStickWriter writer;
   for (std::size_t i = 0; i < job.Count(); ++i) job.CopyOne(i, writer);
-  WriteFile(dir / "out/other", SongBytes(1000, 1));
+  WriteFile(dir / "out/other", PatternBytes(1000, 1));
   fs::rename(dir / "out/other", dir / "out/1.mp3");
   EXPECT_THAT(job.Finish(writer).text, HasSubstr("written:\r\n" + dir / "out/1.mp3\r\n"));
 }

@@ -8,6 +8,7 @@
 
 #include "support/gui/form_fixture.h"
 #include "support/gui/qtest_main.h"
+#include "support/gui/tab_stops.h"
 #include "support/temp_dir.h"
 
 namespace tunelot::testing {
@@ -100,19 +101,7 @@ class MainWindowTest : public QObject {
     FormFixture fixture;
     TFormTunelot& form = *fixture.form;
     form.AdvListView1->setEnabled(true);
-    // Each path box's browse button follows its box.
-    const QList<QWidget*> expected = {form.BitBtnSelect,
-                                      form.fcShapeBtnUp,
-                                      form.fcShapeBtnDown,
-                                      form.BitBtnCopy,
-                                      form.SaveTo->lineEdit(),
-                                      form.SaveTo->browseButton(),
-                                      form.AdvListView1,
-                                      form.fcShapeBtnMoveToOutput,
-                                      form.fcShapeBtnMoveToInput,
-                                      form.ReadFrom->lineEdit(),
-                                      form.ReadFrom->browseButton(),
-                                      form.AdvListView2};
+    const QList<QWidget*> expected = TabStops(form);
     expected.first()->setFocus();
     for (int i = 1; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -8,27 +8,11 @@
 #include "support/gui/form_fixture.h"
 #include "support/gui/form_layout_checks.h"
 #include "support/gui/qtest_main.h"
+#include "support/gui/tab_stops.h"
 #include "widgets/eliding_label.h"
 
 namespace tunelot::testing {
 namespace {
-
-// The keyboard's stops in the window's tab order: each path box's browse button right after
-// the box.
-QList<QWidget*> TabStops(TFormTunelot& form) {
-  return {form.BitBtnSelect,
-          form.fcShapeBtnUp,
-          form.fcShapeBtnDown,
-          form.BitBtnCopy,
-          form.SaveTo->lineEdit(),
-          form.SaveTo->browseButton(),
-          form.AdvListView1,
-          form.fcShapeBtnMoveToOutput,
-          form.fcShapeBtnMoveToInput,
-          form.ReadFrom->lineEdit(),
-          form.ReadFrom->browseButton(),
-          form.AdvListView2};
-}
 
 QString NameOf(const QWidget* widget) {
   if (widget == nullptr) return "(none)";
