@@ -18,6 +18,7 @@ namespace tunelot {
 
 class Collator;
 class CopyJob;
+class WindowSongCache;
 class DirectoryEdit;
 class FileListView;
 class SettingsStore;
@@ -72,6 +73,7 @@ struct PartContext {
   DirectoryEdit* outputPathBox;
   // The menu the part adds its entries to, after those of the parts made before it.
   QMenu* menu;
+  WindowSongCache& songCache;
 };
 
 // A feature of the main window beyond its own controls and commands. The form makes each

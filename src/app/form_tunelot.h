@@ -42,6 +42,7 @@ class SongsPart;
 class StickListPart;
 class StickOrderPart;
 class StickPlaylistPart;
+class WindowSongCache;
 
 // The program's working window: the input list on the left, the output list on the right,
 // a path box above each, the arrow buttons between them and the copy progress below. What
@@ -200,6 +201,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
   void SetAboutBox(QDialog* about) { aboutBox_ = about; }
   // The songs' columns and playing times; tests give it a song reader of their own.
   SongsPart& songs() { return *songs_; }
+  // The song cache the parts share.
+  WindowSongCache& songCache() { return *songCache_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -282,6 +285,8 @@ class TFormTunelot : public QMainWindow, private PartHost {
   Announcer* announcer_ = nullptr;
   std::unique_ptr<CopyAnnouncements> copyAnnouncements_;
   LabelAnnouncer* labelAnnouncer_ = nullptr;
+  // Shared by the parts that read songs; outlives them.
+  std::unique_ptr<WindowSongCache> songCache_;
   // After the lists, which the parts observe. In the order they take their steps of a copy.
   std::unique_ptr<ListFitPart> listFit_;
   std::unique_ptr<StickOrderPart> stickOrder_;

@@ -15,6 +15,7 @@
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
 #include "app/stick_playlist_part.h"
+#include "app/window_song_cache.h"
 #include "widgets/accessible_interfaces.h"
 #include "widgets/dialogs.h"
 #include "widgets/eliding_label.h"

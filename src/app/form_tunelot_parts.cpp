@@ -8,11 +8,13 @@
 #include "app/stick_list_part.h"
 #include "app/stick_order_part.h"
 #include "app/stick_playlist_part.h"
+#include "app/window_song_cache.h"
 
 namespace tunelot {
 
 // The Stick menu's entries come in the order the parts are made.
 void TFormTunelot::CreateParts() {
+  songCache_ = std::make_unique<WindowSongCache>(SongCacheFile());
   listFit_ = std::make_unique<ListFitPart>(ContextForParts(nullptr), LabelSize);
   stickOrder_ = std::make_unique<StickOrderPart>(ContextForParts(Stick1));
   stickPlaylist_ = std::make_unique<StickPlaylistPart>(ContextForParts(Stick1));
@@ -24,7 +26,7 @@ void TFormTunelot::CreateParts() {
 }
 
 PartContext TFormTunelot::ContextForParts(QMenu* menu) {
-  return {*this, this, services_, settings_, AdvListView1, AdvListView2, SaveTo, menu};
+  return {*this, this, services_, settings_, AdvListView1, AdvListView2, SaveTo, menu, *songCache_};
 }
 
 std::vector<FormPart*> TFormTunelot::Parts() const {

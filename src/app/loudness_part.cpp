@@ -1,7 +1,6 @@
 #include "app/loudness_part.h"
 
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QTimer>
 #include <atomic>
 #include <cmath>
@@ -11,10 +10,10 @@
 
 #include "actions/copy_job.h"
 #include "app/settings_store.h"
+#include "app/window_song_cache.h"
 #include "lists/file_list.h"
 #include "loudness/gain_plan.h"
 #include "loudness/list_measuring.h"
-#include "platform/errors.h"
 #include "songs/fact_reading.h"
 #include "songs/file_stamp.h"
 #include "songs/song_bytes.h"
@@ -79,37 +78,26 @@ void TakeFromCache(const std::vector<std::string>& paths, const SongCache& cache
 
 // Adds a song's loudness to the cache. A song the cache has no record of gets one with its
 // facts, unless they need the tag library, whose texts the song columns would miss.
-bool CacheLoudness(SongCache& cache, const std::string& path, const FileStamp& stamp,
+void CacheLoudness(SongCache& cache, const std::string& path, const FileStamp& stamp,
                    const Loudness& loudness) {
-  if (cache.PutLoudness(path, stamp, loudness)) return true;
+  if (cache.PutLoudness(path, stamp, loudness)) return;
   FileSongBytes bytes(path);
-  if (!bytes.IsOpen()) return false;
+  if (!bytes.IsOpen()) return;
   const FactReading reading = ReadSongFacts(bytes);
-  if (bytes.Failed() || reading.textsNeedTagLib) return false;
+  if (bytes.Failed() || reading.textsNeedTagLib) return;
   cache.Put(path, stamp, reading.facts);
-  return cache.PutLoudness(path, stamp, loudness);
+  cache.PutLoudness(path, stamp, loudness);
 }
 
-// Loads the cache anew just before saving, so that records another window saved meanwhile
-// are kept. A song changed while it was measured is not cached. The cache only saves
-// time: where it cannot be written, the songs are measured again next time.
-void SaveMeasured(const std::string& file, const std::vector<std::string>& paths,
-                  const Measuring& measuring) {
-  SongCache cache;
-  cache.Load(file);
-  bool added = false;
+// A song changed while it was measured is not cached.
+void CacheMeasured(SongCache& cache, const std::vector<std::string>& paths,
+                   const Measuring& measuring) {
   for (const std::size_t i : measuring.toMeasure) {
     const LoudnessMeasurement& result = measuring.results[i];
     if (!result.measured || !measuring.stamps[i] || StampOf(paths[i]) != measuring.stamps[i]) {
       continue;
     }
-    added |=
-        CacheLoudness(cache, paths[i], *measuring.stamps[i], {result.integratedLufs, result.peak});
-  }
-  if (!added) return;
-  try {
-    cache.Save(file);
-  } catch (const IoError&) {
+    CacheLoudness(cache, paths[i], *measuring.stamps[i], {result.integratedLufs, result.peak});
   }
 }
 
@@ -138,10 +126,6 @@ std::string LoudnessEndLine(const LoudnessCounts& counts) {
   }
   for (std::size_t i = 0; i < rest.size(); ++i) line += (i == 0 ? "; " : ", ") + rest[i];
   return line + ".";
-}
-
-std::string SongCacheFile() {
-  return FromQt(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)) + "/songs.cache";
 }
 
 LoudnessPart::LoudnessPart(const PartContext& context)
@@ -223,13 +207,12 @@ std::optional<std::vector<LoudnessMeasurement>> LoudnessPart::MeasureShowingProg
   tick.start(100);
   dialog.show();
 
-  const std::string cacheFile = SongCacheFile();
+  WindowSongCache& songCache = context_.songCache;
   context_.host.RunBusy([&] {
-    SongCache cache;
-    cache.Load(cacheFile);
-    TakeFromCache(paths, cache, measuring);
+    TakeFromCache(paths, songCache.cache(), measuring);
     MeasureRest(paths, measuring, stop.get_token());
-    SaveMeasured(cacheFile, paths, measuring);
+    CacheMeasured(songCache.cache(), paths, measuring);
+    songCache.Save();
   });
   if (stop.stop_requested()) return std::nullopt;
   return std::move(measuring.results);

@@ -26,10 +26,6 @@ struct LoudnessCounts {
 // were held back by their peak, 1 could not be measured."
 std::string LoudnessEndLine(const LoudnessCounts& counts);
 
-// The measuring cache's file: songs.cache in the user's cache folder, shared with the song
-// columns, so that a song read once for either is not read again.
-std::string SongCacheFile();
-
 // Evens out the songs' loudness on the stick: the Stick menu's setting and its target, the
 // measuring of the output list before a copy, and the gain each copy gets. The sources are
 // never written; only the copies change, in whole global_gain steps.

@@ -2,15 +2,14 @@
 
 #include <QAccessible>
 #include <QEvent>
-#include <QStandardPaths>
 #include <algorithm>
 #include <functional>
 #include <numeric>
 #include "app/song_find_box.h"
+#include "app/window_song_cache.h"
 
 #include "lists/file_list.h"
 #include "lists/list_watch.h"
-#include "platform/errors.h"
 #include "songs/playing_time.h"
 #include "songs/song_columns.h"
 #include "songs/taglib_song_reader.h"
@@ -51,7 +50,6 @@ SongsPart::SongsPart(const PartContext& context, QLabel* inputStatus, QLabel* ou
       reader_(ownReader_.get()),
       inputStatus_(inputStatus),
       outputStatus_(outputStatus) {
-  cache_.Load(CacheFile());
   inputPlayingTime_ =
       CreatePlayingTimeLabel(inputStatus, "LabelPlayingTime1", "Input list playing time");
   outputPlayingTime_ =
@@ -86,24 +84,13 @@ SongsPart::SongsPart(const PartContext& context, QLabel* inputStatus, QLabel* ou
 }
 
 // The window's views, which ask for the columns' texts, are gone by now. The readings stop
-// before the records they fill go; a cache that cannot be written is read anew next time,
-// which loses nothing of the user's.
+// before the records they fill go.
 SongsPart::~SongsPart() {
   readings_.clear();
   SaveCache();
 }
 
-std::string SongsPart::CacheFile() {
-  return FromQt(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)) + "/songs.cache";
-}
-
-void SongsPart::SaveCache() {
-  if (!cache_.HasChanges()) return;
-  try {
-    cache_.Save(CacheFile());
-  } catch (const IoError&) {
-  }
-}
+void SongsPart::SaveCache() { context_.songCache.Save(); }
 
 int SongsPart::Count() const { return kDisplayColumns; }
 
@@ -178,7 +165,7 @@ void SongsPart::CollectUnread() {
   reading->unanswered = reading->paths.size();
   Reading* target = reading.get();
   reading->reading = std::make_unique<SongListReading>(
-      reading->paths, *reader_, &cache_, [this, target](SongBatch&& batch) {
+      reading->paths, *reader_, &context_.songCache.cache(), [this, target](SongBatch&& batch) {
         auto shared = std::make_shared<SongBatch>(std::move(batch));
         QMetaObject::invokeMethod(
             this, [this, target, shared] { TakeBatch(target, *shared); }, Qt::QueuedConnection);

@@ -10,7 +10,6 @@
 
 #include "app/form_part.h"
 #include "platform/collation.h"
-#include "songs/song_cache.h"
 #include "songs/song_facts.h"
 #include "songs/song_list_reading.h"
 #include "widgets/file_list_model.h"
@@ -36,8 +35,6 @@ class SongsPart : public FormPart, private DisplayColumns {
 
   // The reader of songs read from now on; tests put a reader of their own here.
   void SetReader(const SongReader* reader) { reader_ = reader; }
-  // Where the cache is kept: the user's cache folder.
-  static std::string CacheFile();
   // The song's facts once its tags were read.
   std::optional<SongFacts> FactsOf(const std::string& path) const;
   // Whether every song in the lists has been read.
@@ -74,7 +71,6 @@ class SongsPart : public FormPart, private DisplayColumns {
 
   std::unique_ptr<SongReader> ownReader_;
   const SongReader* reader_;
-  SongCache cache_;
   std::unordered_map<std::string, Song> songs_;
   std::vector<std::unique_ptr<Reading>> readings_;
   std::vector<std::unique_ptr<FileListObserver>> watches_;

@@ -495,6 +495,30 @@ std::string SongCache::Serialize() const {
   return file;
 }
 
+void SongCache::MergeFrom(const std::string& path) {
+  SongCache saved;
+  if (saved.Load(path) != LoadOutcome::kLoaded) return;
+  std::unique_lock lock(mutex_);
+  for (const Record& record : saved.records_) {
+    const auto index = IndexOf(record.Path());
+    if (!index) {
+      Record copy = record;
+      copy.text = arena_->Store(record.Path(), record.Title(), record.Artist(), record.Album());
+      AddRecord(copy);
+      changed_ = true;
+      continue;
+    }
+    Record& own = records_[*index];
+    if (own.stamp == record.stamp && (own.flags & kHasLoudness) == 0 &&
+        (record.flags & kHasLoudness) != 0) {
+      own.integratedLufs = record.integratedLufs;
+      own.peak = record.peak;
+      own.flags |= kHasLoudness;
+      changed_ = true;
+    }
+  }
+}
+
 void SongCache::Save(const std::string& path) {
   std::unique_lock lock(mutex_);
   KeepMostRecent();

@@ -60,6 +60,11 @@ class SongCache {
   LoadOutcome Load(const std::string& path);
   // Writes the records to `path` whole or not at all, creating its folders. Throws IoError.
   void Save(const std::string& path);
+  // Takes from the cache file at `path` what this cache lacks, so that a save keeps what
+  // another window saved there since: the records of paths it does not know, and the
+  // loudness of a file as it holds it. Its own records win otherwise. A file that cannot
+  // be trusted adds nothing.
+  void MergeFrom(const std::string& path);
 
   std::optional<CachedSong> Find(const std::string& path, const FileStamp& stamp) const;
   // Find for each path with its stamp, under one lock: a reading of many songs takes it

@@ -11,6 +11,8 @@
 
 #include "app/help_document.h"
 #include "app/loudness_part.h"
+#include "app/songs_part.h"
+#include "app/window_song_cache.h"
 #include "loudness/gain_plan.h"
 #include "loudness/loudness_measurement.h"
 #include "songs/file_stamp.h"
@@ -30,11 +32,18 @@ namespace {
 QAction* Action(TFormTunelot& form, const char* name) { return form.findChild<QAction*>(name); }
 
 // The window with the measuring cache in a folder of the test's own.
+// Points the user's cache folder at a folder of the test's own, before the window that
+// loads the song cache from it is made.
+struct CacheHome {
+  CacheHome() { environment.Set("XDG_CACHE_HOME", folder.path()); }
+  ScopedEnvironment environment;
+  TempDir folder;
+};
+
 struct LoudnessFixture {
   explicit LoudnessFixture(const QString& settingsFile = {})
       : window(FormReplacements{.writer = &watcher, .settingsFile = settingsFile}) {
     watcher.window = form.get();
-    environment.Set("XDG_CACHE_HOME", cacheHome.path());
     window.space.space.free = window.space.space.total = std::int64_t{1} << 40;
   }
 
@@ -50,8 +59,7 @@ struct LoudnessFixture {
     QVERIFY(Action(*form, "EvenOutTheLoudness1")->isChecked());
   }
 
-  ScopedEnvironment environment;
-  TempDir cacheHome;
+  CacheHome cacheHome;
   WatchingWriter watcher;
   TempDir work;
   FormFixture window;
@@ -268,8 +276,7 @@ class LoudnessWindowTest : public QObject {
     QCOMPARE(kept->facts.title, std::string("Kept by the song columns"));
 
     // A cached result is taken as it stands: one made up here plans the song as held.
-    cache.PutLoudness(song, *StampOf(song), {-40.0, 0.9});
-    cache.Save(cacheFile);
+    QVERIFY(fixture.form->songCache().cache().PutLoudness(song, *StampOf(song), {-40.0, 0.9}));
     std::filesystem::remove_all(fixture.work / "stick");
     fixture.dialogs.shown.clear();
     fixture.Prepare({});
@@ -277,6 +284,47 @@ class LoudnessWindowTest : public QObject {
     QCOMPARE(EndLineIn(fixture.dialogs.Log()),
              std::string("The loudness of 0 songs was evened out; 1 was held back by its peak, "
                          "1 could not be measured."));
+  }
+
+  // The song columns and the loudness keep their records in one cache: the columns' save
+  // as the window closes keeps the loudness measured meanwhile, and a record another
+  // window saved since this one started stays too.
+  void TheColumnsSaveKeepsTheMeasuredLoudness() {
+    LoudnessFixture fixture;
+    TempDir songs;
+    const std::string song = songs / "a.mp3";
+    const std::string later = songs / "b.mp3";
+    QVERIFY(MakeSong(song, {.peakDb = -30}));
+    QVERIFY(MakeSong(later, {}));
+    fixture.Prepare({song});
+    QVERIFY(QTest::qWaitFor([&] { return fixture.form->songs().AllRead(); }, 20000));
+    const std::string cacheFile = SongCacheFile();
+    const std::string elsewhere = songs / "only in another window.mp3";
+    {
+      SongCache other;
+      other.Load(cacheFile);
+      SongFacts facts;
+      facts.title = "Saved by another window";
+      other.Put(elsewhere, {1, 2}, facts);
+      other.Save(cacheFile);
+    }
+    fixture.TurnOn();
+    QTest::mouseClick(fixture.form->BitBtnCopy, Qt::LeftButton);
+    QCOMPARE(EndLineIn(fixture.dialogs.Log()),
+             std::string("The loudness of 1 song was evened out."));
+    // A song read after the measuring gives the columns a record of their own to save.
+    fixture.form->inputList().Append(Entry(later));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.form->songs().AllRead(); }, 20000));
+    fixture.form.reset();
+
+    SongCache saved;
+    QCOMPARE(saved.Load(cacheFile), SongCache::LoadOutcome::kLoaded);
+    const auto measured = saved.Find(song, *StampOf(song));
+    QVERIFY(measured && measured->loudness);
+    QVERIFY(saved.Find(later, *StampOf(later)));
+    const auto kept = saved.Find(elsewhere, {1, 2});
+    QVERIFY(kept);
+    QCOMPARE(kept->facts.title, std::string("Saved by another window"));
   }
 
   // A whole job through the real writer: the copies' loudness spreads over at most one

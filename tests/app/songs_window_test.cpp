@@ -10,6 +10,7 @@
 
 #include "app/songs_part.h"
 #include "app/stick_playlist_part.h"
+#include "app/window_song_cache.h"
 #include "songs/taglib_song_reader.h"
 #include "support/fake_song_reader.h"
 #include "support/gui/form_fixture.h"
@@ -414,7 +415,7 @@ class SongsWindowTest : public QObject {
     {
       FakeSongReader reader;
       SongsFixture songs(cache.path());
-      cacheFile = SongsPart::CacheFile();
+      cacheFile = SongCacheFile();
       QCOMPARE(cacheFile.substr(0, cache.path().size()), cache.path());
       QVERIFY(QFile::exists(Q(cacheFile)));
       songs.form().songs().SetReader(&reader);

@@ -105,6 +105,50 @@ TEST(SongCache, BatchesFindAndPutAsOneSongAtATime) {
   EXPECT_EQ(cache.Find("/a.mp3", kStamp)->facts.title, "A again");
 }
 
+// What another window saved since is kept: its songs, and its loudness of a file this
+// cache holds as it was; this cache's own facts win, and so does a file's newer stamp.
+TEST(SongCache, MergesWhatAnotherWindowSavedSince) {
+  testing::TempDir dir;
+  const std::string file = dir / "songs.cache";
+  SongCache other;
+  other.Put("/a.mp3", kStamp, TaggedFacts("A there"));
+  ASSERT_TRUE(other.PutLoudness("/a.mp3", kStamp, {-9, 0.5}));
+  other.Put("/b.mp3", kStamp, TaggedFacts("B there"));
+  ASSERT_TRUE(other.PutLoudness("/b.mp3", kStamp, {-11, 0.7}));
+  other.Put("/only there.mp3", kStamp, TaggedFacts("Only there"));
+  ASSERT_TRUE(other.PutLoudness("/only there.mp3", kStamp, {-12, 0.25}));
+  other.Save(file);
+
+  SongCache own;
+  own.Put("/a.mp3", kStamp, TaggedFacts("A here"));
+  own.Put("/b.mp3", kChanged, TaggedFacts("B changed here"));
+  own.MergeFrom(file);
+  EXPECT_EQ(own.Count(), 3u);
+  const auto a = own.Find("/a.mp3", kStamp);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->facts.title, "A here");
+  EXPECT_EQ(a->loudness, (Loudness{-9, 0.5}));
+  EXPECT_FALSE(own.Find("/b.mp3", kStamp));
+  EXPECT_EQ(own.Find("/b.mp3", kChanged)->loudness, std::nullopt);
+  const auto only = own.Find("/only there.mp3", kStamp);
+  ASSERT_TRUE(only);
+  EXPECT_EQ(only->facts, TaggedFacts("Only there"));
+  EXPECT_EQ(only->loudness, (Loudness{-12, 0.25}));
+
+  // Saved and loaded again, the merged records hold.
+  own.Save(file);
+  SongCache loaded;
+  ASSERT_EQ(loaded.Load(file), SongCache::LoadOutcome::kLoaded);
+  EXPECT_EQ(loaded.Find("/only there.mp3", kStamp)->facts.title, "Only there");
+
+  // A damaged or missing file adds nothing.
+  testing::WriteFile(file, "TLSONGS damaged");
+  SongCache fresh;
+  fresh.MergeFrom(file);
+  fresh.MergeFrom(dir / "missing.cache");
+  EXPECT_EQ(fresh.Count(), 0u);
+}
+
 TEST(SongCache, HoldsARecordOnlyForTheFileAsItWas) {
   SongCache cache;
   cache.Put("/a.mp3", kStamp, TaggedFacts("A"));
