@@ -248,7 +248,6 @@ class TFormTunelot : public QMainWindow, private PartHost {
   FileListView* FocusedList() const;
   ReportPrinter* CreatePdtPrintDAT1();
   void PrintList(const FileList& list, const QString& emptyMessage);
-  QStringList PrintDetails(const FileList& list) const;
   void AddToInputList(std::vector<std::string> found) override;
   void RememberOutputFolder(bool fromStickList) override;
   QPushButton* CreateStopButton(QWidget* client);

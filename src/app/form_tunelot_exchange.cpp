@@ -14,7 +14,6 @@
 #include "playlists/list_or_playlist.h"
 #include "playlists/playlist_file.h"
 #include "playlists/playlist_paths.h"
-#include "songs/song_columns.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 
@@ -51,11 +50,7 @@ std::optional<std::string> ClipboardPathText(const QMimeData* data) {
 }  // namespace
 
 std::optional<std::string> TFormTunelot::ExtinfLineOf(const std::string& path) const {
-  // Only where the tags or the audio told something: a line of "-1" and the file name
-  // tells a player nothing.
-  const std::optional<SongFacts> facts = songs_->FactsOf(path);
-  if (!facts || (facts->lengthMs <= 0 && facts->title.empty())) return std::nullopt;
-  return ExtinfLine(path, *facts);
+  return songs_->ExtinfLineOf(path);
 }
 
 void TFormTunelot::Savelisttofile1Click() {

@@ -8,7 +8,6 @@
 #include "app/songs_part.h"
 #include "exchange/print_lines.h"
 #include "lists/text_rules.h"
-#include "songs/playing_time.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_cursor.h"
@@ -100,26 +99,8 @@ void TFormTunelot::PrintList(const FileList& list, const QString& emptyMessage) 
   LListBox->setObjectName("LListBox");
   LListBox->hide();
   for (const std::string& line : PrintLines(list)) LListBox->addItem(ToQt(line));
-  const RowsOfThisPrint rows(*PdtPrintDAT1, ItemTexts(*LListBox), PrintDetails(list));
+  const RowsOfThisPrint rows(*PdtPrintDAT1, ItemTexts(*LListBox), songs_->PrintDetails(list));
   PdtPrintDAT1->Print();
-}
-
-// Each song's title and length, where its tags or audio told them, for the print's column
-// of details that the user may choose in the report options.
-QStringList TFormTunelot::PrintDetails(const FileList& list) const {
-  QStringList details;
-  details.reserve(static_cast<qsizetype>(list.Count()));
-  for (const Entry& entry : list.Entries()) {
-    const std::optional<SongFacts> facts = songs_->FactsOf(entry.path);
-    if (!facts) {
-      details << QString();
-      continue;
-    }
-    const std::string length = SongLengthText(facts->lengthMs);
-    const std::string separator = facts->title.empty() || length.empty() ? "" : "  ";
-    details << ToQt(facts->title + separator + length);
-  }
-  return details;
 }
 
 void TFormTunelot::PrintList1Click() {

@@ -52,20 +52,18 @@ SongFindBox::SongFindBox(QWidget* window, FileListView* view, TextsOf textsOf)
   connect(&selectionTimer_, &QTimer::timeout, this, &SongFindBox::KeepHiddenUnselected);
   // A reset of the view shows every row again; a reorder keeps the rows hidden as they were,
   // now with other entries in them.
-  watch_ =
-      std::make_unique<ListWatch>(view->list(), ListWatch::Callbacks{[this] {
-                                                                       hidden_.clear();
-                                                                       if (Searching())
-                                                                         refilterTimer_.start();
-                                                                     },
-                                                                     [this] {
-                                                                       if (Searching())
-                                                                         refilterTimer_.start();
-                                                                     },
-                                                                     [this] {
-                                                                       if (Searching())
-                                                                         selectionTimer_.start();
-                                                                     }});
+  ListWatch::Callbacks callbacks;
+  callbacks.entriesChanged = [this] {
+    hidden_.clear();
+    if (Searching()) refilterTimer_.start();
+  };
+  callbacks.entriesReordered = [this] {
+    if (Searching()) refilterTimer_.start();
+  };
+  callbacks.selectionChanged = [this] {
+    if (Searching()) selectionTimer_.start();
+  };
+  watch_ = std::make_unique<ListWatch>(view->list(), std::move(callbacks));
 }
 
 SongFindBox::~SongFindBox() = default;

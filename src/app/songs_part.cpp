@@ -68,14 +68,14 @@ SongsPart::SongsPart(const PartContext& context, QLabel* inputStatus, QLabel* ou
         return SongFindBox::Texts{facts.title, facts.artist, facts.album};
       });
   for (FileListView* view : {context.inputView, context.outputView}) {
+    ListWatch::Callbacks callbacks;
+    callbacks.entriesChanged = [this] {
+      collectTimer_.start();
+      playingTimeTimer_.start();
+    };
     // A reorder changes no song, only the selection's place.
-    const auto selectionChanged = [this] { playingTimeTimer_.start(); };
-    watches_.push_back(std::make_unique<ListWatch>(
-        view->list(), ListWatch::Callbacks{[this] {
-                                             collectTimer_.start();
-                                             playingTimeTimer_.start();
-                                           },
-                                           selectionChanged, selectionChanged}));
+    callbacks.entriesReordered = callbacks.selectionChanged = [this] { playingTimeTimer_.start(); };
+    watches_.push_back(std::make_unique<ListWatch>(view->list(), std::move(callbacks)));
     view->fileListModel().SetDisplayColumns(this);
     ColumnSort& sort = view == context.inputView ? inputSort_ : outputSort_;
     connect(view, &FileListView::displayHeaderClicked, this,
@@ -102,6 +102,28 @@ std::optional<SongFacts> SongsPart::FactsOf(const std::string& path) const {
   const auto found = songs_.find(path);
   if (found == songs_.end() || !found->second.read) return std::nullopt;
   return found->second.facts;
+}
+
+std::optional<std::string> SongsPart::ExtinfLineOf(const std::string& path) const {
+  const std::optional<SongFacts> facts = FactsOf(path);
+  if (!facts || (facts->lengthMs <= 0 && facts->title.empty())) return std::nullopt;
+  return ExtinfLine(path, *facts);
+}
+
+QStringList SongsPart::PrintDetails(const FileList& list) const {
+  QStringList details;
+  details.reserve(static_cast<qsizetype>(list.Count()));
+  for (const Entry& entry : list.Entries()) {
+    const std::optional<SongFacts> facts = FactsOf(entry.path);
+    if (!facts) {
+      details << QString();
+      continue;
+    }
+    const std::string length = SongLengthText(facts->lengthMs);
+    const std::string separator = facts->title.empty() || length.empty() ? "" : "  ";
+    details << ToQt(facts->title + separator + length);
+  }
+  return details;
 }
 
 QString SongsPart::Text(const std::string& path, int column) const {

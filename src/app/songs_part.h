@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 namespace tunelot {
 
+class FileList;
 class FileListObserver;
 class SongFindBox;
 class SongReader;
@@ -37,6 +39,12 @@ class SongsPart : public FormPart, private DisplayColumns {
   void SetReader(const SongReader* reader) { reader_ = reader; }
   // The song's facts once its tags were read.
   std::optional<SongFacts> FactsOf(const std::string& path) const;
+  // The "#EXTINF" line a playlist gives the song, only where its tags or audio told
+  // something: a line of "-1" and the file name tells a player nothing.
+  std::optional<std::string> ExtinfLineOf(const std::string& path) const;
+  // Each entry's title and length, where its tags or audio told them, for the print's
+  // column of details that the user may choose in the report options.
+  QStringList PrintDetails(const FileList& list) const;
   // Whether every song in the lists has been read.
   bool AllRead() const { return readings_.empty() && !collectTimer_.isActive(); }
   // Writes the cache now when it holds songs not saved yet.

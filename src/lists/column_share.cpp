@@ -23,49 +23,47 @@ std::vector<int> PreferredThatFit(const std::vector<SideColumnRoom>& side, int r
   return widths;
 }
 
-// Takes `excess` pixels off the shown columns, each in proportion to what it can give.
-void Squeeze(std::vector<int>& widths, const std::vector<SideColumnRoom>& side, int excess) {
-  int give = 0;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    if (widths[i] > 0) give += widths[i] - side[i].least;
+// `amount` shared in proportion to `weights`, to the pixel: what rounding leaves goes one
+// pixel each to the first columns that weigh anything.
+std::vector<int> ProportionalShares(const std::vector<int>& weights, int amount) {
+  int total = 0;
+  for (const int weight : weights) total += weight;
+  std::vector<int> shares(weights.size(), 0);
+  if (total <= 0) return shares;
+  int left = amount;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    shares[i] = weights[i] * amount / total;
+    left -= shares[i];
   }
-  if (give <= 0) return;
-  const int taken = std::min(excess, give);
-  int left = taken;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    if (widths[i] == 0) continue;
-    const int share = (widths[i] - side[i].least) * taken / give;
-    widths[i] -= share;
-    left -= share;
-  }
-  for (std::size_t i = 0; i < widths.size() && left > 0; ++i) {
-    if (widths[i] > side[i].least) {
-      --widths[i];
+  for (std::size_t i = 0; i < weights.size() && left > 0; ++i) {
+    if (weights[i] > 0) {
+      ++shares[i];
       --left;
     }
   }
+  return shares;
+}
+
+// Takes `excess` pixels off the shown columns, each in proportion to what it can give.
+void Squeeze(std::vector<int>& widths, const std::vector<SideColumnRoom>& side, int excess) {
+  std::vector<int> give(widths.size(), 0);
+  int canGive = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (widths[i] > 0) give[i] = widths[i] - side[i].least;
+    canGive += give[i];
+  }
+  const std::vector<int> taken = ProportionalShares(give, std::min(excess, canGive));
+  for (std::size_t i = 0; i < widths.size(); ++i) widths[i] -= taken[i];
 }
 
 // Spreads `extra` pixels over the shown columns in proportion to their preferred widths.
 void Widen(std::vector<int>& widths, const std::vector<SideColumnRoom>& side, int extra) {
-  int preferred = 0;
+  std::vector<int> preferred(widths.size(), 0);
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    if (widths[i] > 0) preferred += side[i].preferred;
+    if (widths[i] > 0) preferred[i] = side[i].preferred;
   }
-  if (preferred <= 0) return;
-  int left = extra;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    if (widths[i] == 0) continue;
-    const int share = side[i].preferred * extra / preferred;
-    widths[i] += share;
-    left -= share;
-  }
-  for (std::size_t i = 0; i < widths.size() && left > 0; ++i) {
-    if (widths[i] > 0) {
-      ++widths[i];
-      --left;
-    }
-  }
+  const std::vector<int> added = ProportionalShares(preferred, extra);
+  for (std::size_t i = 0; i < widths.size(); ++i) widths[i] += added[i];
 }
 
 }  // namespace
